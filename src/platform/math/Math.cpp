@@ -55,7 +55,7 @@ Quat LookRotation(Vec3 forward, Vec3 up) {
         return FromToRotation(Vec3::forward, f);
     }
     Vec3 u = Cross(f, r);
-    glm::mat3 m(glm::vec3(r), glm::vec3(u), glm::vec3(f));  // columns: right, up, forward
+    glm::mat3 m{glm::vec3(r), glm::vec3(u), glm::vec3(f)};  // columns: right, up, forward
     return glm::normalize(glm::quat_cast(m));
 }
 
@@ -80,8 +80,9 @@ Quat Slerp(const Quat& a, const Quat& b, float t) {
 }
 
 float Angle(const Quat& a, const Quat& b) {
-    float d = std::abs(glm::dot(glm::quat(a), glm::quat(b)));
-    return d >= 1.0f ? 0.0f : 2.0f * std::acos(d) * kRad2Deg;
+    // atan2 of the rotation between them stays precise for tiny angles, where acos of a dot does not.
+    glm::quat d = glm::inverse(glm::quat(a)) * glm::quat(b);
+    return 2.0f * std::atan2(glm::length(glm::vec3(d.x, d.y, d.z)), std::abs(d.w)) * kRad2Deg;
 }
 
 Quat RotateTowards(const Quat& from, const Quat& to, float maxDegrees) {

@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds Verdant and runs the whole test suite.
+#   scripts/test.sh              tests in a Debug build
+#   scripts/test.sh --sanitize   the same, then again under AddressSanitizer + UBSan
+#   scripts/test.sh --bench      also builds and runs the benchmarks briefly (Release)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+sanitize=0
+bench=0
+for arg in "$@"; do
+  case "$arg" in
+    --sanitize) sanitize=1 ;;
+    --bench) bench=1 ;;
+    *) echo "unknown option: $arg" >&2; exit 2 ;;
+  esac
+done
+
+scripts/install-deps.sh
+jobs=$(nproc)
+
+run_suite() {  # build-folder, extra cmake args...
+  local dir=$1; shift
+  cmake -S . -B "$dir" -G Ninja -DVERDANT_BUILD_BENCH=OFF "$@" >/dev/null
+  cmake --build "$dir" -j "$jobs"
+  ctest --test-dir "$dir" --output-on-failure -j "$jobs"
+}
+
+run_suite build/test -DCMAKE_BUILD_TYPE=Debug
+if [ "$sanitize" -eq 1 ]; then
+  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    run_suite build/sanitize -DCMAKE_BUILD_TYPE=Debug -DVERDANT_SANITIZE=ON
+fi
+if [ "$bench" -eq 1 ]; then
+  cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DVERDANT_BUILD_TESTS=OFF >/dev/null
+  cmake --build build/release -j "$jobs"
+  for b in build/release/*_bench; do "$b" --benchmark_min_time=0.05; done
+fi

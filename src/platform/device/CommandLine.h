@@ -1,0 +1,26 @@
+// src/platform/device/CommandLine.h
+// The options the game's executables understand. Options take their value as the next argument
+// or after '=' (--frames 600, --frames=600); anything not understood is kept and warned about,
+// so a typo never stops the game from starting.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace verdant {
+
+/// The parsed command line.
+struct CommandLine {
+    std::optional<std::string> profile;  // --profile DIR: the player's profile folder
+    bool touch = false;                  // --touch: a desktop build acts as a phone
+    bool headless = false;               // --headless: no window and no sound
+    std::optional<std::string> script;   // --script FILE: the automation script to run
+    std::optional<int> frames;           // --frames N: stop after N frames (N >= 0)
+    std::vector<std::string> unknown;    // arguments not understood, in order
+};
+
+/// Reads argv[1..argc-1]; unknown arguments and bad values get a warning each.
+CommandLine ParseCommandLine(int argc, const char* const* argv);
+
+}  // namespace verdant

@@ -1,0 +1,67 @@
+#include "platform/runtime/Runtime.h"
+
+#include "platform/log/Log.h"
+#include "platform/runtime/Settings.h"
+
+namespace verdant {
+
+/// Writes the store at the end of frames that changed it, and folds the log in while paused.
+class Runtime::SettingsFlush : public EngineService {
+public:
+    explicit SettingsFlush(SettingsStore& store) : store(store) {}
+    void OnFrameEnd() override {
+        if (store.HasPendingChanges()) store.Flush();
+    }
+    void OnPause(bool paused) override {
+        store.Flush();
+        if (paused) store.Checkpoint();
+    }
+    void OnQuit() override { store.Flush(); }
+
+private:
+    SettingsStore& store;
+};
+
+Runtime::Runtime(const RuntimeOptions& options) : opts(options) {
+    if (!opts.profileFolder.empty()) {
+        if (opts.logToFile) Log::OpenFile(opts.profileFolder + "/verdant.log");
+        settingsStore.Open(opts.profileFolder);
+    }
+    SettingsAccess::Install(&settingsStore);
+    gameWorld.MakeCurrent();
+    flush = std::make_unique<SettingsFlush>(settingsStore);
+    gameWorld.AddService(*flush);
+}
+
+Runtime::~Runtime() {
+    // Everything the game changed is on disk before its objects go.
+    settingsStore.Flush();
+    gameWorld.RemoveService(*flush);
+    SettingsAccess::Install(nullptr);
+    settingsStore.Close();
+    if (opts.logToFile) Log::CloseFile();
+}
+
+void Runtime::Step(int frames) {
+    for (int i = 0; i < frames && !QuitRequested(); ++i) gameWorld.RunFrame(opts.frameStep);
+}
+
+void Runtime::RunFrame(double dt) { gameWorld.RunFrame(dt); }
+
+void Runtime::RunFor(double seconds) {
+    // Count frames rather than add up steps, so float rounding cannot add or drop a frame.
+    long frames = static_cast<long>(seconds / opts.frameStep + 0.5);
+    for (long i = 0; i < frames && !QuitRequested(); ++i) gameWorld.RunFrame(opts.frameStep);
+}
+
+void Runtime::Pause(bool paused) { gameWorld.Pause(paused); }
+
+void Runtime::Quit() {
+    if (quitDone) return;
+    quitDone = true;
+    gameWorld.Quit();
+    settingsStore.Flush();
+    settingsStore.Checkpoint();
+}
+
+}  // namespace verdant
