@@ -19,8 +19,10 @@ World::World()
 
 World::~World() {
     scheduler.Clear();
-    // Nothing runs any more: objects go without calls.
+    // Nothing runs any more: objects go without calls, before the services they registered with.
     objects.clear();
+    services.clear();
+    ownedServiceStore.clear();
     if (currentWorld == this) currentWorld = nullptr;
 }
 

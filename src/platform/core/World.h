@@ -95,9 +95,17 @@ public:
     void EndBuild();
 
     /// Adds an engine service to the frame loop (the caller keeps ownership).
+    /// Services are called in the order they were added.
     void AddService(EngineService& service);
     /// Takes a service out of the frame loop.
     void RemoveService(EngineService& service);
+    /// The first service of type T in the loop, or null.
+    template <class T> T* FindService() const;
+    /// The service of type T, made (from this world: T(World&)) and owned by the world when missing.
+    /// Owned services outlive every object of the world, so components may unregister from them
+    /// to the very end; at world shutdown objects go without calls, so a service must not expect
+    /// every registration to be undone.
+    template <class T> T& GetOrAddService();
     /// Runs fn at the end of the current frame (at once when no frame runs).
     void AtEndOfFrame(std::function<void()> fn);
 
@@ -139,6 +147,7 @@ private:
     static void Collect(GameObject& go, std::vector<GameObject*>& out);
     template <class T, class F> void WalkAll(bool includeInactive, F&& visit) const;
 
+    std::vector<std::unique_ptr<EngineService>> ownedServiceStore;  // destroyed after the objects below
     std::vector<std::unique_ptr<GameObject>> objects;
     std::vector<Transform*> roots;
     std::vector<Component*> lists[3];
@@ -158,6 +167,24 @@ private:
 };
 
 // ---- templates --------------------------------------------------------------------------------
+
+template <class T>
+T* World::FindService() const {
+    for (EngineService* s : services) {
+        if (T* t = dynamic_cast<T*>(s)) return t;
+    }
+    return nullptr;
+}
+
+template <class T>
+T& World::GetOrAddService() {
+    if (T* existing = FindService<T>()) return *existing;
+    auto made = std::make_unique<T>(*this);
+    T& ref = *made;
+    AddService(ref);
+    ownedServiceStore.push_back(std::move(made));
+    return ref;
+}
 
 template <class T, class F>
 void World::WalkAll(bool includeInactive, F&& visit) const {

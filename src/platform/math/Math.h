@@ -148,3 +148,19 @@ float DeltaAngle(float current, float target);
 bool Approximately(float a, float b);
 
 }  // namespace verdant
+
+namespace verdant {
+
+/// A half-line: an origin and a unit direction.
+struct Ray {
+    Vec3 origin;
+    Vec3 direction = Vec3::forward;
+
+    Ray() = default;
+    /// A ray from origin along dir (normalised here).
+    Ray(Vec3 o, Vec3 dir) : origin(o), direction(dir.Normalized()) {}
+    /// The point at distance d along the ray.
+    Vec3 GetPoint(float d) const { return glm::vec3(origin) + glm::vec3(direction) * d; }
+};
+
+}  // namespace verdant

@@ -1,0 +1,124 @@
+// src/platform/settings/SettingsStore.h
+// Everything the game keeps between runs (coin balance, inventory and garden JSON, options,
+// one-time flags) lives here as keys holding one int, float or string each.
+//
+// Reads never touch the disk: the whole store is loaded into a hash map at Open, so the coin
+// label can read the balance every frame. Writes change the map and mark the key dirty; Flush
+// writes every dirty key in one SQLite transaction, so a save is all-or-nothing even if the
+// game is killed mid-write. The runtime flushes at the end of each frame that changed
+// something, and on pause, background and quit.
+//
+// The database is <folder>/settings.db in WAL mode with synchronous=NORMAL: a commit reaches
+// the OS before Flush returns, so it survives the game being killed at any moment; a power
+// cut may roll back the last commits (never tear them) until the next Checkpoint, which the
+// runtime runs when the game is paused or idle.
+//
+// Nothing here throws. Trouble (locked or corrupt file, full disk) is logged and leaves the
+// game running on the in-memory values, with unsaved changes kept for the next Flush.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <variant>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace verdant {
+
+/// The persistent key-value store of the game, backed by SQLite and served from memory.
+class SettingsStore {
+public:
+    /// How long a save waits for another process that holds the database before giving up.
+    static constexpr int kBusyTimeoutMs = 150;
+    /// Size of the write-ahead log (in pages) past which Flush checkpoints by itself, so the
+    /// log cannot grow without bound if the runtime never finds an idle moment.
+    static constexpr int kForcedCheckpointPages = 16384;
+
+    SettingsStore() = default;
+    /// Closes the store, flushing first.
+    ~SettingsStore();
+    SettingsStore(const SettingsStore&) = delete;
+    SettingsStore& operator=(const SettingsStore&) = delete;
+
+    /// Opens or creates <folder>/settings.db (and the folder) and loads every key into memory.
+    /// A corrupt file is moved aside and replaced by a fresh one. Returns false only when no
+    /// database could be had at all; the store then keeps working in memory only.
+    bool Open(const std::string& folder);
+    /// Flushes, then closes the database and forgets every key.
+    void Close();
+    /// True while a database is open.
+    bool IsOpen() const { return db != nullptr; }
+
+    /// The int stored at key, or defaultValue if the key is missing or holds another type.
+    int GetInt(std::string_view key, int defaultValue = 0) const;
+    /// The float stored at key, or defaultValue if the key is missing or holds another type.
+    float GetFloat(std::string_view key, float defaultValue = 0.0f) const;
+    /// The string stored at key, or defaultValue if the key is missing or holds another type.
+    std::string GetString(std::string_view key, std::string_view defaultValue = "") const;
+    /// Stores an int at key, replacing whatever it held.
+    void SetInt(std::string_view key, int value);
+    /// Stores a float at key, replacing whatever it held; it reads back bit for bit.
+    void SetFloat(std::string_view key, float value);
+    /// Stores a string (any bytes, usually UTF-8) at key, replacing whatever it held.
+    void SetString(std::string_view key, std::string_view value);
+    /// True when key holds a value of any type.
+    bool HasKey(std::string_view key) const;
+    /// Removes key.
+    void DeleteKey(std::string_view key);
+    /// Removes every key.
+    void DeleteAll();
+
+    /// Writes every change since the last successful Flush in one transaction. Costs nothing
+    /// when there is nothing to write. On failure logs (once per distinct failure), keeps the
+    /// changes for the next try and returns false.
+    bool Flush();
+    /// True when some change has not reached the database yet.
+    bool HasPendingChanges() const { return clearAll || !dirty.empty(); }
+    /// Copies the write-ahead log into the database file and empties it. Takes milliseconds:
+    /// call it when the game is paused or idle, never on a frame the player is waiting for.
+    void Checkpoint();
+
+private:
+    using Value = std::variant<int32_t, float, std::string>;
+
+    // Heterogeneous look-up, so a read by string_view does not build a std::string.
+    struct KeyHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view key) const noexcept { return std::hash<std::string_view>{}(key); }
+    };
+    using KeySet = std::unordered_set<std::string, KeyHash, std::equal_to<>>;
+
+    enum class OpenResult { Ok, Corrupt, Unavailable };
+
+    void MarkDirty(std::string_view key);
+    static OpenResult Inspect(const std::string& path, std::string& problem);
+    OpenResult OpenDatabase(const std::string& path, std::string& problem);
+    OpenResult LoadAll(std::string& problem);
+    std::string MoveAside(const std::string& path);
+    bool RunStatement(sqlite3_stmt* statement);
+    bool WriteChanges();
+    void ReportFailure(const std::string& what, int code);
+    void CloseDatabase();
+    static int OnWalCommit(void* self, sqlite3* db, const char* name, int pages);
+
+    std::unordered_map<std::string, Value, KeyHash, std::equal_to<>> values;
+    KeySet dirty;            // keys whose stored row differs from values: upsert if present, else delete
+    KeySet unreadableKeys;   // rows skipped at load (bad or unknown data), kept in the file untouched
+    bool clearAll = false;   // DeleteAll is pending: the table is emptied before the dirty keys are written
+
+    sqlite3* db = nullptr;
+    sqlite3_stmt* beginStatement = nullptr;
+    sqlite3_stmt* commitStatement = nullptr;
+    sqlite3_stmt* rollbackStatement = nullptr;
+    sqlite3_stmt* upsertStatement = nullptr;
+    sqlite3_stmt* deleteStatement = nullptr;
+    sqlite3_stmt* deleteAllStatement = nullptr;
+    int walPages = 0;
+    std::string lastFailure;  // the failure last logged, so a failing save each frame logs once
+};
+
+}  // namespace verdant
