@@ -7,7 +7,7 @@
 #include <fstream>
 
 #include "platform/device/CommandLine.h"
-#include "platform/device/TempFolder.h"
+#include "support/TempFolder.h"
 #include "platform/log/Log.h"
 
 namespace verdant {

@@ -10,7 +10,7 @@
 #include <thread>
 
 #include "platform/device/Device.h"
-#include "platform/device/TempFolder.h"
+#include "support/TempFolder.h"
 #include "platform/log/Log.h"
 
 namespace verdant {

@@ -2,6 +2,8 @@
 // so tests can check the store against the bytes and rows on disk.
 #pragma once
 
+#include "support/TempFolder.h"
+
 #include <sqlite3.h>
 
 #include <cstdlib>
@@ -11,27 +13,6 @@
 #include <string>
 
 namespace verdant::testing {
-
-/// A fresh folder under /tmp, removed with everything in it when the helper goes away.
-class TempFolder {
-public:
-    TempFolder() {
-        char pattern[] = "/tmp/verdant-settings-XXXXXX";
-        const char* made = mkdtemp(pattern);
-        path = made ? made : "";
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        if (!path.empty()) std::filesystem::remove_all(path, ec);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    /// A path inside the folder.
-    std::string operator/(const std::string& name) const { return path + "/" + name; }
-
-    std::string path;
-};
 
 /// The whole file as bytes; empty if it cannot be read.
 inline std::string ReadFile(const std::string& path) {

@@ -1,4 +1,4 @@
-// tests/platform/device/TempFolder.h
+// tests/support/TempFolder.h
 // A fresh folder under /tmp for one test, removed with everything in it afterwards.
 #pragma once
 
@@ -11,7 +11,7 @@ namespace verdant::testing {
 class TempFolder {
 public:
     TempFolder() {
-        char pattern[] = "/tmp/verdant-device-XXXXXX";
+        char pattern[] = "/tmp/verdant-test-XXXXXX";
         if (mkdtemp(pattern) != nullptr) path = pattern;
     }
     ~TempFolder() {
@@ -26,7 +26,6 @@ public:
     /// A path inside the folder.
     std::string operator/(const std::string& name) const { return path + "/" + name; }
 
-private:
     std::string path;
 };
 
