@@ -21,15 +21,16 @@ jobs=$(nproc)
 
 run_suite() {  # build-folder, extra cmake args...
   local dir=$1; shift
-  cmake -S . -B "$dir" -G Ninja -DVERDANT_BUILD_BENCH=OFF "$@" >/dev/null
+  cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
   cmake --build "$dir" -j "$jobs"
   ctest --test-dir "$dir" --output-on-failure -j "$jobs"
 }
 
-run_suite build/test -DCMAKE_BUILD_TYPE=Debug
+# The benchmarks are built (not run) with the tests, so that they keep compiling.
+run_suite build/test -DCMAKE_BUILD_TYPE=Debug -DVERDANT_BUILD_BENCH=ON
 if [ "$sanitize" -eq 1 ]; then
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    run_suite build/sanitize -DCMAKE_BUILD_TYPE=Debug -DVERDANT_SANITIZE=ON
+    run_suite build/sanitize -DCMAKE_BUILD_TYPE=Debug -DVERDANT_SANITIZE=ON -DVERDANT_BUILD_BENCH=OFF
 fi
 if [ "$bench" -eq 1 ]; then
   cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DVERDANT_BUILD_TESTS=OFF >/dev/null
