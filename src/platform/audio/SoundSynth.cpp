@@ -87,6 +87,64 @@ SoundBuffer Sweep(Waveform wave, float startHz, float endHz, float seconds, Swee
     return b;
 }
 
+SoundBuffer Additive(float frequency, float seconds, const std::vector<Partial>& partials, float amplitude,
+                     int sampleRate) {
+    SoundBuffer b = Silence(seconds, sampleRate);
+    double f = NonNegative(frequency);
+    if (!std::isfinite(amplitude)) return b;
+    // Each partial is a rotating phasor: sin(n w) with four multiplies a sample instead of a sin
+    // call. Partials go four at a time through the buffer, so their chains run side by side.
+    struct Phasor {
+        double c, s, sn, cn, level, fade;
+    };
+    std::vector<Phasor> ps;
+    for (const Partial& p : partials) {
+        double hz = f * NonNegative(p.ratio);
+        if (hz <= 0.0 || hz >= 0.5 * b.sampleRate || !std::isfinite(p.level)) continue;
+        double w = kTwoPi * hz / b.sampleRate;
+        ps.push_back(Phasor{std::cos(w), std::sin(w), 0.0, 1.0, static_cast<double>(amplitude) * p.level,
+                            std::exp(-static_cast<double>(NonNegative(p.decay)) / b.sampleRate)});
+    }
+    constexpr size_t kGroup = 4;
+    for (size_t first = 0; first < ps.size(); first += kGroup) {
+        Phasor group[kGroup];
+        size_t count = std::min(kGroup, ps.size() - first);
+        std::copy(ps.begin() + static_cast<std::ptrdiff_t>(first),
+                  ps.begin() + static_cast<std::ptrdiff_t>(first + count), group);
+        // Plain pointers keep debug builds (which make whole music tracks through here) quick.
+        float* out = b.samples.data();
+        float* end = out + b.samples.size();
+        for (; out != end; ++out) {
+            double sum = 0.0;
+            for (size_t k = 0; k < count; ++k) {
+                Phasor& p = group[k];
+                sum += p.level * p.sn;
+                double next = p.sn * p.c + p.cn * p.s;
+                p.cn = p.cn * p.c - p.sn * p.s;
+                p.sn = next;
+                p.level *= p.fade;
+            }
+            *out += static_cast<float>(sum);
+        }
+    }
+    return b;
+}
+
+SoundBuffer Wobble(Waveform wave, float hz, float depthHz, float rateHz, float seconds, float amplitude,
+                   int sampleRate) {
+    SoundBuffer b = Silence(seconds, sampleRate);
+    double f = NonNegative(hz);
+    double depth = std::isfinite(depthHz) ? depthHz : 0.0;
+    double rate = NonNegative(rateHz);
+    for (size_t n = 0; n < b.samples.size(); ++n) {
+        double t = static_cast<double>(n) / b.sampleRate;
+        // Phase is the integral of f + depth sin(2 pi rate t), so the swing has no jumps.
+        double phase = f * t + (rate > 0.0 ? depth * (1.0 - std::cos(kTwoPi * rate * t)) / (kTwoPi * rate) : 0.0);
+        b.samples[n] = amplitude * WaveSample(wave, phase);
+    }
+    return b;
+}
+
 SoundBuffer Noise(float seconds, uint32_t seed, float amplitude, int sampleRate) {
     SoundBuffer b = Silence(seconds, sampleRate);
     NoiseGenerator gen(seed);
@@ -114,16 +172,30 @@ float EnvelopeLevel(const Envelope& e, float t, float total) {
 }
 
 void ApplyEnvelope(SoundBuffer& buffer, const Envelope& envelope) {
+    // EnvelopeLevel with its divisions taken out of the loop: music tracks run whole minutes of
+    // notes through here.
     float total = buffer.length();
-    for (size_t n = 0; n < buffer.samples.size(); ++n) {
+    float a = NonNegative(envelope.attack);
+    float d = NonNegative(envelope.decay);
+    float r = NonNegative(envelope.release);
+    float s = Clamp01(envelope.sustain);
+    float perA = a > 0.0f ? 1.0f / a : 0.0f;
+    float perD = d > 0.0f ? (1.0f - s) / d : 0.0f;
+    float perR = r > 0.0f ? 1.0f / r : 0.0f;
+    float* out = buffer.samples.data();
+    const size_t count = buffer.samples.size();
+    for (size_t n = 0; n < count; ++n) {
         float t = static_cast<float>(static_cast<double>(n) / buffer.sampleRate);
-        buffer.samples[n] *= EnvelopeLevel(envelope, t, total);
+        float level = t < a ? t * perA : (t < a + d ? 1.0f - (t - a) * perD : s);
+        if (r > 0.0f && t > total - r) level *= std::max(0.0f, (total - t) * perR);
+        out[n] *= std::max(level, 0.0f);
     }
 }
 
 void ApplyGain(SoundBuffer& buffer, float gain) {
     if (!std::isfinite(gain)) return;
-    for (float& s : buffer.samples) s *= gain;
+    float* out = buffer.samples.data();
+    for (size_t i = 0, n = buffer.samples.size(); i < n; ++i) out[i] *= gain;
 }
 
 void LowPass(SoundBuffer& buffer, float cutoffHz) {
@@ -139,9 +211,24 @@ void LowPass(SoundBuffer& buffer, float cutoffHz) {
     }
 }
 
+void HighPass(SoundBuffer& buffer, float cutoffHz) {
+    float fc = NonNegative(cutoffHz);
+    if (fc <= 0.0f || buffer.sampleRate <= 0) return;
+    double rc = 1.0 / (kTwoPi * fc);
+    double dt = 1.0 / buffer.sampleRate;
+    float alpha = static_cast<float>(rc / (rc + dt));
+    float y = 0.0f, previous = 0.0f;
+    for (float& s : buffer.samples) {
+        y = alpha * (y + s - previous);
+        previous = s;
+        s = y;
+    }
+}
+
 float Peak(const SoundBuffer& buffer) {
     float p = 0.0f;
-    for (float s : buffer.samples) p = std::max(p, std::abs(s));
+    const float* in = buffer.samples.data();
+    for (size_t i = 0, n = buffer.samples.size(); i < n; ++i) p = std::max(p, std::abs(in[i]));
     return p;
 }
 
@@ -172,10 +259,36 @@ SoundBuffer Resample(const SoundBuffer& buffer, int sampleRate) {
 
 void Overlay(SoundBuffer& base, const SoundBuffer& layer, float atSeconds, float gain) {
     base.sampleRate = ValidRate(base.sampleRate);
-    SoundBuffer same = Resample(layer, base.sampleRate);
+    // A layer at another rate, or the base itself, is added from a copy.
+    if (ValidRate(layer.sampleRate) != base.sampleRate || &layer == &base) {
+        SoundBuffer copy = Resample(layer, base.sampleRate);
+        return Overlay(base, copy, atSeconds, gain);
+    }
     size_t start = static_cast<size_t>(SampleCount(atSeconds, base.sampleRate));
-    if (base.samples.size() < start + same.samples.size()) base.samples.resize(start + same.samples.size(), 0.0f);
-    for (size_t i = 0; i < same.samples.size(); ++i) base.samples[start + i] += gain * same.samples[i];
+    const std::vector<float>& add = layer.samples;
+    if (base.samples.size() < start + add.size()) base.samples.resize(start + add.size(), 0.0f);
+    for (size_t i = 0; i < add.size(); ++i) base.samples[start + i] += gain * add[i];
+}
+
+void OverlayWrapped(SoundBuffer& loop, const SoundBuffer& layer, size_t atSample, float gain) {
+    size_t n = loop.samples.size();
+    if (n == 0 || !std::isfinite(gain)) return;
+    loop.sampleRate = ValidRate(loop.sampleRate);
+    if (ValidRate(layer.sampleRate) != loop.sampleRate || &layer == &loop) {
+        SoundBuffer copy = Resample(layer, loop.sampleRate);
+        return OverlayWrapped(loop, copy, atSample, gain);
+    }
+    const std::vector<float>& add = layer.samples;
+    size_t at = atSample % n;
+    // In runs up to the loop's end, so the inner loop has no wrap test.
+    for (size_t done = 0; done < add.size();) {
+        size_t run = std::min(add.size() - done, n - at);
+        float* out = loop.samples.data() + at;
+        const float* in = add.data() + done;
+        for (size_t i = 0; i < run; ++i) out[i] += gain * in[i];
+        done += run;
+        at = 0;
+    }
 }
 
 SoundBuffer Mix(const SoundBuffer& a, const SoundBuffer& b, float gainA, float gainB) {
@@ -195,6 +308,11 @@ SoundBuffer Concat(const SoundBuffer& a, const SoundBuffer& b) {
 
 AudioClipPtr ToClip(std::string name, const SoundBuffer& buffer) {
     return AudioClip::Create(std::move(name), buffer.samples, 1, buffer.sampleRate);
+}
+
+AudioClipPtr ToClip(std::string name, SoundBuffer&& buffer) {
+    int rate = buffer.sampleRate;
+    return AudioClip::Create(std::move(name), std::move(buffer.samples), 1, rate);
 }
 
 float NoteFrequency(int semitonesFromA4) {

@@ -52,6 +52,14 @@ struct Envelope {
     float release = 0.05f;  ///< the last seconds of the buffer fade to 0
 };
 
+/// One sine partial of an additive tone: a multiple of the fundamental, its level, and how fast
+/// it dies away (level falls by e every 1/decay seconds; 0 holds it).
+struct Partial {
+    float ratio = 1.0f;
+    float level = 1.0f;
+    float decay = 0.0f;
+};
+
 /// Number of samples of seconds at rate (rounded; 0 for bad input).
 int SampleCount(float seconds, int sampleRate);
 /// One sample of a waveform at a phase in cycles (only the fraction matters).
@@ -64,6 +72,13 @@ SoundBuffer Tone(Waveform wave, float frequency, float seconds, float amplitude 
 /// A tone gliding from startHz to endHz over seconds.
 SoundBuffer Sweep(Waveform wave, float startHz, float endHz, float seconds, SweepShape shape = SweepShape::Exponential,
                   float amplitude = 1.0f, int sampleRate = kSynthSampleRate);
+/// A sum of sine partials over frequency (bells, plucks, pads), each fading at its own rate.
+/// Partials at or above half the sample rate are left out. Cheap enough for whole music tracks.
+SoundBuffer Additive(float frequency, float seconds, const std::vector<Partial>& partials, float amplitude = 1.0f,
+                     int sampleRate = kSynthSampleRate);
+/// A tone whose frequency swings depthHz either side of hz, rateHz times a second (creaks, vibrato).
+SoundBuffer Wobble(Waveform wave, float hz, float depthHz, float rateHz, float seconds, float amplitude = 1.0f,
+                   int sampleRate = kSynthSampleRate);
 /// White noise, uniform in [-amplitude, amplitude]; the same seed gives the same noise.
 SoundBuffer Noise(float seconds, uint32_t seed, float amplitude = 1.0f, int sampleRate = kSynthSampleRate);
 
@@ -75,6 +90,8 @@ void ApplyEnvelope(SoundBuffer& buffer, const Envelope& envelope);
 void ApplyGain(SoundBuffer& buffer, float gain);
 /// A gentle one-pole low-pass filter: dulls what is above cutoffHz (footsteps, thuds).
 void LowPass(SoundBuffer& buffer, float cutoffHz);
+/// The matching one-pole high-pass filter: thins out what is below cutoffHz (ticks, hiss).
+void HighPass(SoundBuffer& buffer, float cutoffHz);
 /// The largest absolute sample (0 for an empty buffer).
 float Peak(const SoundBuffer& buffer);
 /// Scales the buffer so that its peak is peak; a silent buffer stays silent.
@@ -85,6 +102,10 @@ SoundBuffer Resample(const SoundBuffer& buffer, int sampleRate);
 /// Adds layer x gain into base starting atSeconds in, lengthening base when the layer runs past
 /// its end; a layer at another rate is resampled to base's rate first.
 void Overlay(SoundBuffer& base, const SoundBuffer& layer, float atSeconds, float gain = 1.0f);
+/// Adds layer x gain into a loop from sample atSample on; what runs past the loop's end comes in
+/// again at its start, so a note ringing over the loop point is heard on the next pass. The loop
+/// keeps its length; the layer must be at the loop's rate (else it is resampled first).
+void OverlayWrapped(SoundBuffer& loop, const SoundBuffer& layer, size_t atSample, float gain = 1.0f);
 /// a x gainA + b x gainB, as long as the longer of the two, at a's rate.
 SoundBuffer Mix(const SoundBuffer& a, const SoundBuffer& b, float gainA = 1.0f, float gainB = 1.0f);
 /// b played right after a, at a's rate.
@@ -92,6 +113,8 @@ SoundBuffer Concat(const SoundBuffer& a, const SoundBuffer& b);
 
 /// The buffer as a mono clip named name.
 AudioClipPtr ToClip(std::string name, const SoundBuffer& buffer);
+/// The same, taking over the samples instead of copying them (long music tracks).
+AudioClipPtr ToClip(std::string name, SoundBuffer&& buffer);
 
 /// Frequency in hertz of a note given in semitones from A4 (440 Hz): 3 is C5, -9 is C4.
 float NoteFrequency(int semitonesFromA4);

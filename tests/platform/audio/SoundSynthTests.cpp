@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace verdant {
 namespace {
@@ -150,6 +152,82 @@ TEST(SoundSynthTest, LowPassDullsHighTonesMuchMoreThanLowOnes) {
     LowPass(high, 500.0f);
     EXPECT_NEAR(Rms(low) / lowBefore, 0.98, 0.03);
     EXPECT_NEAR(Rms(high) / highBefore, 0.1, 0.03);
+}
+
+TEST(SoundSynthTest, AdditivePartialsAreSinesThatFadeAtTheirOwnRate) {
+    // One steady partial is the plain sine, even two seconds in (the phasor does not drift).
+    SoundBuffer steady = Additive(440.0f, 2.0f, {{1.0f, 0.5f, 0.0f}});
+    SoundBuffer sine = Tone(Waveform::Sine, 440.0f, 2.0f, 0.5f);
+    ASSERT_EQ(steady.samples.size(), sine.samples.size());
+    float worst = 0.0f;
+    for (size_t i = 0; i < sine.samples.size(); ++i) worst = std::max(worst, std::abs(steady.samples[i] - sine.samples[i]));
+    EXPECT_LT(worst, 1e-5f);
+    // decay 2: the level falls by e every half second.
+    SoundBuffer fading = Additive(1000.0f, 1.0f, {{1.0f, 1.0f, 2.0f}});
+    SoundBuffer around;
+    around.samples.assign(fading.samples.begin() + 22000, fading.samples.begin() + 22100);
+    EXPECT_NEAR(Peak(around), std::exp(-1.0f), 0.01f);
+    // A partial sounds at its ratio: an octave up crosses zero twice as often.
+    EXPECT_NEAR(ZeroCrossings(Additive(100.0f, 1.0f, {{2.0f, 1.0f, 0.0f}})), 400, 2);
+    // A partial past half the sample rate would fold back as a false note: it is left out.
+    EXPECT_EQ(Peak(Additive(440.0f, 0.1f, {{60.0f, 1.0f, 0.0f}})), 0.0f);
+    EXPECT_EQ(Additive(440.0f, 0.1f, {}).samples.size(), 4410u);
+}
+
+TEST(SoundSynthTest, WobbleSwingsAboutItsFrequency) {
+    // 300 Hz swinging 50 Hz five times a second. Crossings are 2 x the integral of the frequency:
+    // over the first half swing 2 (300 x 0.1 + 50 / (5 pi)) = 66.4, over the second 53.6, and
+    // over a whole second exactly 600.
+    SoundBuffer w = Wobble(Waveform::Sine, 300.0f, 50.0f, 5.0f, 1.0f);
+    SoundBuffer first, second;
+    first.samples.assign(w.samples.begin(), w.samples.begin() + 4410);
+    second.samples.assign(w.samples.begin() + 4410, w.samples.begin() + 8820);
+    EXPECT_NEAR(ZeroCrossings(first), 66.4, 1.5);
+    EXPECT_NEAR(ZeroCrossings(second), 53.6, 1.5);
+    EXPECT_NEAR(ZeroCrossings(w), 600, 2);
+    SoundBuffer still = Wobble(Waveform::Sine, 300.0f, 0.0f, 5.0f, 0.2f);
+    SoundBuffer tone = Tone(Waveform::Sine, 300.0f, 0.2f);
+    ASSERT_EQ(still.samples.size(), tone.samples.size());
+    for (size_t i = 0; i < tone.samples.size(); i += 97) EXPECT_NEAR(still.samples[i], tone.samples[i], 1e-5f) << i;
+}
+
+TEST(SoundSynthTest, HighPassThinsLowTonesMuchMoreThanHighOnes) {
+    // The one-pole filter a (1 - 1/z) / (1 - a/z) with a = RC / (RC + dt), for fc 500 Hz at 44.1 kHz:
+    // |H| = a 2 sin(w/2) / sqrt(1 - 2a cos w + a^2) = 0.196 at 100 Hz and 0.961 at 5 kHz.
+    SoundBuffer low = Tone(Waveform::Sine, 100.0f, 0.5f);
+    SoundBuffer high = Tone(Waveform::Sine, 5000.0f, 0.5f);
+    double lowBefore = Rms(low), highBefore = Rms(high);
+    HighPass(low, 500.0f);
+    HighPass(high, 500.0f);
+    EXPECT_NEAR(Rms(low) / lowBefore, 0.196, 0.01);
+    EXPECT_NEAR(Rms(high) / highBefore, 0.961, 0.01);
+}
+
+TEST(SoundSynthTest, OverlayWrappedComesBackInAtTheLoopStart) {
+    SoundBuffer loop;
+    loop.samples.assign(10, 0.0f);
+    SoundBuffer four;
+    four.samples.assign(4, 1.0f);
+    OverlayWrapped(loop, four, 8, 0.5f);
+    EXPECT_EQ(loop.samples, (std::vector<float>{0.5f, 0.5f, 0, 0, 0, 0, 0, 0, 0.5f, 0.5f}));
+    // A layer longer than the loop goes round more than once; a start past the end wraps too:
+    // 25 samples from 13 (that is 3) cover 3..9, 0..9 and 0..7.
+    SoundBuffer long25;
+    long25.samples.assign(25, 1.0f);
+    SoundBuffer ring;
+    ring.samples.assign(10, 0.0f);
+    OverlayWrapped(ring, long25, 13);
+    EXPECT_EQ(ring.samples, (std::vector<float>{2, 2, 2, 3, 3, 3, 3, 3, 2, 2}));
+    EXPECT_EQ(ring.samples.size(), 10u);
+    // A layer at half the rate is stretched first; a loop onto itself doubles.
+    SoundBuffer slow = Tone(Waveform::Sine, 100.0f, 0.5f, 1.0f, 22050);
+    SoundBuffer base = Silence(1.0f);
+    OverlayWrapped(base, slow, 0);
+    EXPECT_NEAR(ZeroCrossings(base), 100, 2);
+    SoundBuffer self = Tone(Waveform::Sine, 100.0f, 0.1f);
+    SoundBuffer twice = self;
+    OverlayWrapped(self, self, 0);
+    for (size_t i : {size_t(5), size_t(100), size_t(4000)}) EXPECT_FLOAT_EQ(self.samples[i], 2.0f * twice.samples[i]);
 }
 
 TEST(SoundSynthTest, NoteFrequenciesFollowEqualTemperament) {
