@@ -1,6 +1,7 @@
 #include "platform/runtime/Runtime.h"
 
 #include "platform/log/Log.h"
+#include "platform/runtime/Application.h"
 #include "platform/runtime/Settings.h"
 
 namespace verdant {
@@ -54,7 +55,26 @@ void Runtime::RunFor(double seconds) {
     for (long i = 0; i < frames && !QuitRequested(); ++i) gameWorld.RunFrame(opts.frameStep);
 }
 
-void Runtime::Pause(bool paused) { gameWorld.Pause(paused); }
+void Runtime::Pause(bool paused) {
+    if (!paused) {
+        Resume(0.0);
+        return;
+    }
+    Application::SetPaused(true, 0.0);
+    gameWorld.Pause(true);
+}
+
+void Runtime::Resume(double secondsAway) {
+    Application::SetPaused(false, secondsAway < 0.0 ? 0.0 : secondsAway);
+    gameWorld.Pause(false);
+}
+
+void Runtime::Focus(bool focused) {
+    Application::SetFocused(focused);
+    gameWorld.Focus(focused);
+    // A desktop game that loses the focus may be closed from the task bar without a quit call.
+    if (!focused) settingsStore.Flush();
+}
 
 void Runtime::Quit() {
     if (quitDone) return;

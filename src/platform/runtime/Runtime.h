@@ -46,6 +46,11 @@ public:
     void RunFor(double seconds);
     /// Tells the game it was paused or sent to the background (true) or came back (false).
     void Pause(bool paused);
+    /// Tells the game it came back from the background after secondsAway real seconds
+    /// (Application::lastSecondsAway() reads it in the OnApplicationPause(false) calls).
+    void Resume(double secondsAway);
+    /// Tells the game its window gained or lost the focus.
+    void Focus(bool focused);
     /// Makes the quit calls and writes everything pending; the runtime can then be dropped.
     void Quit();
     /// True once Quit was called (by the game or by the runtime's owner).

@@ -1,4 +1,5 @@
 #include "platform/core/Engine.h"
+#include "platform/runtime/Application.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/runtime/Settings.h"
 #include "support/TempFolder.h"
@@ -80,6 +81,35 @@ TEST_F(RuntimeTest, ValuesSurviveARestartAndSettingsFallBackToMemoryWithoutARunt
     settings.SetInt("scratch", 3);  // no runtime: served from memory, never written to the profile
     EXPECT_EQ(settings.GetInt("scratch"), 3);
     EXPECT_EQ(StoredInt(profile.Path(), "scratch"), std::nullopt);
+}
+
+TEST_F(RuntimeTest, ReturnFromTheBackgroundReportsTheTimeAway) {
+    class Watcher : public Component {
+    public:
+        std::vector<double> returns;
+        void OnApplicationPause(bool paused) override {
+            if (!paused) returns.push_back(Application::lastSecondsAway());
+        }
+    };
+    Runtime rt(Options());
+    auto& w = GameObject::Create("w").AddComponent<Watcher>();
+    rt.Pause(true);
+    EXPECT_TRUE(Application::isPaused());
+    rt.Resume(93.5);
+    EXPECT_FALSE(Application::isPaused());
+    EXPECT_EQ(w.returns, (std::vector<double>{93.5}));
+}
+
+TEST_F(RuntimeTest, QuitAskedByTheGameHappensAtTheEndOfTheFrame) {
+    class Quitter : public Component {
+    public:
+        void Update() override { Application::Quit(); }
+    };
+    Runtime rt(Options());
+    GameObject::Create("q").AddComponent<Quitter>();
+    rt.Step(5);
+    EXPECT_TRUE(rt.QuitRequested());
+    EXPECT_EQ(Time::frameCount(), 1u);
 }
 
 TEST_F(RuntimeTest, RunForCountsWholeFrames) {
