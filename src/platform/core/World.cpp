@@ -336,7 +336,7 @@ void World::RunFrame(double realDeltaSeconds) {
     t.deltaTime = static_cast<float>(capped * t.timeScale);
     t.time += static_cast<double>(t.deltaTime);
 
-    for (EngineService* s : services) s->OnFrameBegin();
+    for (size_t i = 0; i < services.size(); ++i) services[i]->OnFrameBegin();
     RunStarts();
 
     t.fixedAccumulator += t.deltaTime;
@@ -345,19 +345,19 @@ void World::RunFrame(double realDeltaSeconds) {
         t.fixedAccumulator -= t.fixedDeltaTime;
         t.inFixedStep = true;
         RunList(kFixedList);
-        for (EngineService* s : services) s->OnPhysicsStep(t.fixedDeltaTime);
+        for (size_t i = 0; i < services.size(); ++i) services[i]->OnPhysicsStep(t.fixedDeltaTime);
         t.inFixedStep = false;
         t.fixedTime += t.fixedDeltaTime;
     }
     if (t.fixedAccumulator < 0.0) t.fixedAccumulator = 0.0;
 
-    for (EngineService* s : services) s->OnPointer();
+    for (size_t i = 0; i < services.size(); ++i) services[i]->OnPointer();
     RunStarts();
     RunList(kUpdateList);
     scheduler.Run();
-    for (EngineService* s : services) s->OnAnimate(t.deltaTime);
+    for (size_t i = 0; i < services.size(); ++i) services[i]->OnAnimate(t.deltaTime);
     RunList(kLateList);
-    for (EngineService* s : services) s->OnRender();
+    for (size_t i = 0; i < services.size(); ++i) services[i]->OnRender();
 
     ReleaseRemoved();
     CompactLists();
@@ -369,7 +369,7 @@ void World::RunFrame(double realDeltaSeconds) {
         ReleaseRemoved();
     }
     inFrame = false;
-    for (EngineService* s : services) s->OnFrameEnd();
+    for (size_t i = 0; i < services.size(); ++i) services[i]->OnFrameEnd();
 }
 
 void World::ReleaseRemoved() {
@@ -446,7 +446,7 @@ static void ForEachLiveComponent(const std::vector<Transform*>& roots, F&& f) {
 
 void World::Pause(bool paused) {
     ForEachLiveComponent(roots, [&](Component& c) { c.OnApplicationPause(paused); });
-    for (EngineService* s : services) s->OnPause(paused);
+    for (size_t i = 0; i < services.size(); ++i) services[i]->OnPause(paused);
 }
 
 void World::Focus(bool focused) {
@@ -457,7 +457,7 @@ void World::Quit() {
     if (quitRequested) return;
     quitRequested = true;
     ForEachLiveComponent(roots, [&](Component& c) { c.OnApplicationQuit(); });
-    for (EngineService* s : services) s->OnQuit();
+    for (size_t i = 0; i < services.size(); ++i) services[i]->OnQuit();
 }
 
 }  // namespace verdant

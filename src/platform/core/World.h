@@ -95,7 +95,7 @@ public:
     void EndBuild();
 
     /// Adds an engine service to the frame loop (the caller keeps ownership).
-    /// Services are called in the order they were added.
+    /// Services are called in the order they were added; one added during a hook joins that hook's loop.
     void AddService(EngineService& service);
     /// Takes a service out of the frame loop.
     void RemoveService(EngineService& service);

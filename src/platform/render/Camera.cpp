@@ -1,6 +1,7 @@
 #include "platform/render/Camera.h"
 
 #include "platform/core/Scene.h"
+#include "platform/render/RenderWorld.h"
 #include "platform/render/Screen.h"
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -8,10 +9,19 @@
 namespace verdant {
 
 Camera* Camera::main() {
-    for (Camera* c : FindObjectsOfType<Camera>()) {
-        if (c->enabled() && c->CompareTag("MainCamera")) return c;
+    // Enabled cameras on active objects are exactly the ones signed up, in the order they were enabled.
+    RenderWorld* rw = World::Current().FindService<RenderWorld>();
+    if (!rw) return nullptr;
+    for (Camera* c : rw->cameras()) {
+        if (c->CompareTag("MainCamera")) return c;
     }
     return nullptr;
+}
+
+// Cameras sign up with the render world so that drawing a frame never walks the whole scene for them.
+void Camera::OnEnable() { world().GetOrAddService<RenderWorld>().Add(*this); }
+void Camera::OnDisable() {
+    if (RenderWorld* rw = world().FindService<RenderWorld>()) rw->Remove(*this);
 }
 
 int Camera::pixelWidth() const { return Screen::width(); }

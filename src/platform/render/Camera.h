@@ -22,7 +22,7 @@ public:
     float depth = 0.0f;            ///< cameras draw in increasing depth order
     Vec3 backgroundColor{0.19f, 0.30f, 0.47f};  ///< clear colour where no sky is drawn
 
-    /// The first active and enabled camera tagged "MainCamera" in the current world, or null.
+    /// The first enabled camera (on an active object) tagged "MainCamera" in the current world, or null.
     static Camera* main();
 
     /// Width of the camera's target in pixels (the screen).
@@ -43,6 +43,9 @@ public:
     Vec3 ScreenToWorldPoint(Vec3 screen) const;
     /// The ray from the camera through a screen point (pixels from the lower-left corner).
     Ray ScreenPointToRay(Vec2 screen) const;
+
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 }  // namespace verdant

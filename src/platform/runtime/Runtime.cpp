@@ -1,6 +1,14 @@
 #include "platform/runtime/Runtime.h"
 
+#include "platform/animation/AnimationSystem.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/clients/ClientsService.h"
+#include "platform/input/Input.h"
 #include "platform/log/Log.h"
+#include "platform/navigation/NavigationWorld.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/render/RenderWorld.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/runtime/Application.h"
 #include "platform/runtime/Settings.h"
 
@@ -30,8 +38,25 @@ Runtime::Runtime(const RuntimeOptions& options) : opts(options) {
     }
     SettingsAccess::Install(&settingsStore);
     gameWorld.MakeCurrent();
+    AddEngineServices();
     flush = std::make_unique<SettingsFlush>(settingsStore);
     gameWorld.AddService(*flush);
+}
+
+void Runtime::AddEngineServices() {
+    // The order is the order of their calls in each frame phase: input and the UI's pointer routing
+    // first, so that physics knows whether a press landed on the UI before it routes it to colliders.
+    World& w = gameWorld;
+    w.GetOrAddService<EventSystem>();  // brings the InputSystem in ahead of itself
+    w.GetOrAddService<PhysicsWorld>().SetPointerSource([]() -> std::optional<Vec2> {
+        if (!Input::PrimaryPointerDown() || Input::PrimaryPointerOverUI()) return std::nullopt;
+        return Input::primaryPointerPosition();
+    });
+    w.GetOrAddService<NavigationWorld>();
+    w.GetOrAddService<AnimationSystem>();
+    w.GetOrAddService<AudioSystem>();
+    w.GetOrAddService<RenderWorld>();
+    w.GetOrAddService<ClientsService>();
 }
 
 Runtime::~Runtime() {

@@ -1,6 +1,7 @@
 // src/platform/runtime/Runtime.h
-// Puts a game together: the world and its frame loop, the player's settings store in the profile
-// folder, and the clocks. The desktop game and the headless runner each own one; every test of a
+// Puts a game together: the world and its frame loop with every engine service (input, UI events,
+// physics, navigation, animation, audio, render data, outside clients), the player's settings store
+// in the profile folder, and the clocks. The desktop game and the headless runner each own one; every test of a
 // game behaviour makes one on a temporary profile folder and drives frames with a chosen step.
 //
 // Pending settings are written at the end of every frame that changed something, when the game is
@@ -58,6 +59,7 @@ public:
 
 private:
     class SettingsFlush;
+    void AddEngineServices();
 
     RuntimeOptions opts;
     SettingsStore settingsStore;

@@ -1,0 +1,11 @@
+// src/platform/clients/Clients.h
+// The clients of the outside services (analytics and the ad network), in one include.
+#pragma once
+
+#include "platform/clients/AdClient.h"
+#include "platform/clients/AnalyticsClient.h"
+#include "platform/clients/ClientEvent.h"
+#include "platform/clients/ClientsService.h"
+#include "platform/clients/FakeAdClient.h"
+#include "platform/clients/NullAdClient.h"
+#include "platform/clients/RecordingAnalyticsClient.h"

@@ -1,0 +1,26 @@
+// src/platform/ui/UI.h
+// Everything game code needs from the user interface, in one include.
+#pragma once
+
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/CanvasSystem.h"
+#include "platform/ui/ContentSizeFitter.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Joystick.h"
+#include "platform/ui/LayoutGroup.h"
+#include "platform/ui/UIOutline.h"
+#include "platform/ui/PointerEventData.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollRect.h"
+#include "platform/ui/Selectable.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/TextMeasurer.h"
+#include "platform/ui/UIEvent.h"
+#include "platform/ui/UIProjection.h"
+#include "platform/ui/UITypes.h"
+#include "platform/ui/WorldSpaceLabel.h"
