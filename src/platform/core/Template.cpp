@@ -3,7 +3,26 @@
 #include "platform/core/World.h"
 #include "platform/log/Log.h"
 
+#include <unordered_map>
+
 namespace verdant {
+
+namespace {
+// Content registers its templates once at start-up, like a build's asset list.
+std::unordered_map<std::string, const Template*>& Registry() {
+    static std::unordered_map<std::string, const Template*> r;
+    return r;
+}
+}  // namespace
+
+namespace Templates {
+void Register(const Template& t) { Registry()[t.name()] = &t; }
+const Template* Find(std::string_view name) {
+    auto it = Registry().find(std::string(name));
+    return it == Registry().end() ? nullptr : it->second;
+}
+void Clear() { Registry().clear(); }
+}  // namespace Templates
 
 Template::Template(std::string name, Builder build) : templateName(std::move(name)), builder(std::move(build)) {}
 

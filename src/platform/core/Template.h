@@ -58,6 +58,17 @@ private:
     mutable GameObject* prototype = nullptr;
 };
 
+/// The game's named templates, so that data files (the item catalogue) can name them.
+namespace Templates {
+/// Makes a template findable by its name; a later one of the same name replaces it. The caller keeps
+/// ownership and keeps it alive while it is registered.
+void Register(const Template& t);
+/// The template of that name, or null.
+const Template* Find(std::string_view name);
+/// Forgets every registration (tests).
+void Clear();
+}  // namespace Templates
+
 /// Makes a copy of a template at a world position and rotation, under parent (or as a root).
 GameObject* Instantiate(const Template& original, Vec3 position, Quat rotation, Transform* parent = nullptr);
 /// Same, for a template that may be missing: logs an error and returns null when it is.

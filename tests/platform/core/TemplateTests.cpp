@@ -82,6 +82,18 @@ TEST_F(TemplateTest, BuilderWiresInternalReferencesPerCopy) {
     EXPECT_FALSE(pa[1]) << "a removed slot point reads empty";
 }
 
+TEST_F(TemplateTest, TemplatesAreFoundByNameOnceRegistered) {
+    Template a("Carrot", [](GameObject&) {});
+    Template b("Carrot", [](GameObject&) {});
+    EXPECT_EQ(Templates::Find("Carrot"), nullptr);
+    Templates::Register(a);
+    EXPECT_EQ(Templates::Find("Carrot"), &a);
+    Templates::Register(b);
+    EXPECT_EQ(Templates::Find("Carrot"), &b) << "the later one of a name wins";
+    Templates::Clear();
+    EXPECT_EQ(Templates::Find("Carrot"), nullptr);
+}
+
 TEST_F(TemplateTest, MissingTemplateIsAnErrorNotACrash) {
     LogCapture log(true);
     EXPECT_EQ(Instantiate(static_cast<const Template*>(nullptr), Vec3::zero, Quat::identity), nullptr);
