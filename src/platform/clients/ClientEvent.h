@@ -1,98 +1,16 @@
 // src/platform/clients/ClientEvent.h
-// A list of listeners for one callback of an outside service ("an interstitial was hidden"). The
-// services live for the whole process while scenes and their components come and go, so a listener
-// can be tied to an owner: once the owner is removed the listener is dropped and never called on a
-// dead component.
+// Callbacks of the outside services are plain engine events; listeners tied to a component are
+// dropped when it is removed, which matters because the services outlive scenes.
 //
 //   ads.rewarded.onRewardReceived.AddListener(*this, [this](const AdInfo& ad, const AdReward&) { AdCompleted(); });
-//
-// Listeners run in the order they were added. One added during a call waits for the next call; one
-// removed during a call is not called any more, also in that same call.
 #pragma once
 
-#include "platform/core/Object.h"
-#include "platform/core/Ref.h"
-
-#include <cstdint>
-#include <functional>
-#include <memory>
-#include <utility>
-#include <vector>
+#include "platform/core/Event.h"
 
 namespace verdant {
 
-/// Names a listener for removal; 0 names none.
-using ListenerId = uint64_t;
-
-/// Listeners of one callback with arguments Args.
+/// Listeners of one callback of an outside service.
 template <class... Args>
-class ClientEvent {
-public:
-    using Listener = std::function<void(Args...)>;
-
-    /// Adds a listener; returns its id (0 for an empty function, which is not added).
-    ListenerId AddListener(Listener fn) { return Append(std::move(fn), nullptr); }
-    /// Adds a listener that lives only as long as owner (a component or object).
-    ListenerId AddListener(Object& owner, Listener fn) { return Append(std::move(fn), &owner); }
-    /// Removes one listener (unknown ids are ignored).
-    void RemoveListener(ListenerId id) {
-        for (Entry& e : entries) {
-            if (e.id == id && id != 0) e.id = 0;
-        }
-        Compact();
-    }
-    /// Removes every listener.
-    void RemoveAllListeners() {
-        for (Entry& e : entries) e.id = 0;
-        Compact();
-    }
-    /// Number of listeners that would be called now.
-    int listenerCount() const {
-        int n = 0;
-        for (const Entry& e : entries) n += Live(e) ? 1 : 0;
-        return n;
-    }
-    /// Calls every listener with args.
-    void Invoke(Args... args) {
-        ++depth;
-        size_t n = entries.size();  // listeners added from here on wait for the next call
-        for (size_t i = 0; i < n; ++i) {
-            if (!Live(entries[i])) {
-                entries[i].id = 0;
-                continue;
-            }
-            // Keep the function alive on its own: the call may add listeners and move the list.
-            std::shared_ptr<Listener> fn = entries[i].fn;
-            (*fn)(args...);
-        }
-        --depth;
-        Compact();
-    }
-
-private:
-    struct Entry {
-        ListenerId id;
-        std::shared_ptr<Listener> fn;
-        Ref<Object> owner;
-        bool owned;
-    };
-
-    ListenerId Append(Listener fn, Object* owner) {
-        if (!fn) return 0;
-        if (owner && owner->IsDestroyed()) return 0;
-        ListenerId id = nextId++;
-        entries.push_back(Entry{id, std::make_shared<Listener>(std::move(fn)), Ref<Object>(owner), owner != nullptr});
-        return id;
-    }
-    static bool Live(const Entry& e) { return e.id != 0 && (!e.owned || e.owner.Get() != nullptr); }
-    void Compact() {
-        if (depth > 0) return;  // never move entries under a running call
-        std::erase_if(entries, [](const Entry& e) { return !Live(e); });
-    }
-
-    std::vector<Entry> entries;
-    ListenerId nextId = 1;
-    int depth = 0;
-};
+using ClientEvent = Event<Args...>;
 
 }  // namespace verdant

@@ -13,7 +13,7 @@
 namespace verdant {
 
 /// Identifies one listener of a UIEvent, for RemoveListener.
-using ListenerId = uint32_t;
+using ListenerId = uint64_t;
 
 /// Listeners called with Args when the owning control fires.
 template <class... Args>

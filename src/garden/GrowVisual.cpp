@@ -1,0 +1,78 @@
+#include "garden/GrowVisual.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace verdant {
+
+namespace {
+
+constexpr float kFlatAxisScale = 0.0001f;
+
+float SafeAxis(float value) {
+    // Only an axis that is zero for all purposes is replaced; a small but real scale is kept.
+    const float zero = 8.0f * std::numeric_limits<float>::denorm_min();
+    return std::fabs(value) < zero ? kFlatAxisScale : value;
+}
+
+void SetAllActive(const std::vector<Ref<GameObject>>& objects, bool active) {
+    for (const Ref<GameObject>& r : objects) {
+        if (GameObject* go = r.Get()) go->SetActive(active);
+    }
+}
+
+}  // namespace
+
+Vec3 GrowVisual::SafeParentScale() const {
+    Transform* parent = transform().parent();
+    Vec3 s = parent ? parent->lossyScale() : Vec3::one;
+    return Vec3(SafeAxis(s.x), SafeAxis(s.y), SafeAxis(s.z));
+}
+
+void GrowVisual::OnEnable() {
+    Vec3 parent = SafeParentScale();
+    transform().SetLocalScale(Vec3(startScale.x / parent.x, startScale.y / parent.y, startScale.z / parent.z));
+    if (mode == GrowMode::SwitchStages) SetAllActive(stageObjects, false);
+    if (mode == GrowMode::RevealSegments) SetAllActive(segments, false);
+}
+
+void GrowVisual::SetProgress(float progress) {
+    float p = std::isnan(progress) ? 0.0f : std::clamp(progress, 0.0f, 1.0f);
+    switch (mode) {
+        case GrowMode::Scale: {
+            Vec3 world = startScale + (endScale - startScale) * p;
+            Vec3 parent = SafeParentScale();
+            transform().SetLocalScale(Vec3(world.x / parent.x, world.y / parent.y, world.z / parent.z));
+            break;
+        }
+        case GrowMode::SwitchStages: {
+            int n = static_cast<int>(stageObjects.size());
+            // Progress 1 lands on the last stage, never one past it.
+            int shown = std::min(static_cast<int>(std::floor(static_cast<float>(n) * p)), n - 1);
+            for (int i = 0; i < n; ++i) {
+                if (GameObject* go = stageObjects[i].Get()) go->SetActive(i == shown);
+            }
+            transform().SetLocalScale(endScale);
+            break;
+        }
+        case GrowMode::RevealSegments: {
+            int n = static_cast<int>(segments.size());
+            int count = static_cast<int>(std::floor(static_cast<float>(n) * p));
+            for (int i = 0; i < n; ++i) {
+                if (GameObject* go = segments[i].Get()) go->SetActive(i < count);
+            }
+            transform().SetLocalScale(endScale);
+            break;
+        }
+        default:
+            break;  // a mode this build does not know shows nothing
+    }
+}
+
+void GrowVisual::ApplyScaleFromDefinition(Vec3 start, Vec3 end) {
+    startScale = start;
+    endScale = end;
+}
+
+}  // namespace verdant
