@@ -1,0 +1,242 @@
+#include "items/InventoryManager.h"
+
+#include "platform/json/Json.h"
+#include "platform/runtime/Settings.h"
+
+#include <algorithm>
+#include <bit>
+
+namespace verdant {
+
+namespace {
+
+// The stored form as the store writes it: an object whose "ids" is an array, and whose
+// "quantities" and "weights", when present, are arrays too. Anything else is not ours to read:
+// reading it would silently drop the player's items at the next save.
+bool ReadStoredForm(std::string_view stored, SaveWrapper& out, std::string& why) {
+    JsonTree tree;
+    if (JsonResult parsed = tree.Parse(stored); !parsed) {
+        why = parsed.error;
+        return false;
+    }
+    auto isArray = [&](std::string_view key, bool required) {
+        const uint32_t member = tree.FindMember(0, key);
+        if (member == JsonTree::kNone) return !required;
+        return tree.At(member).kind == JsonKind::Array;
+    };
+    if (!isArray("ids", true) || !isArray("quantities", false) || !isArray("weights", false)) {
+        why = "\"ids\", \"quantities\" or \"weights\" is not a list";
+        return false;
+    }
+    JsonResult read = Json::Read(stored, out);
+    if (!read) why = read.error;
+    return static_cast<bool>(read);
+}
+
+}  // namespace
+
+void InventoryManager::Awake() {
+    if (Instance && Instance.Get() != this) {
+        isDuplicate = true;
+        Destroy(gameObject());
+        return;
+    }
+    Instance = this;
+    DontDestroyOnLoad(gameObject());
+    BuildCombinedCatalogue();
+    LoadInventory();
+    if (settings.GetInt(FIRST_OPEN_KEY, 0) != 1) {
+        for (const StartInventoryItem& start : startItems) AddItem(start.ID, 1.0f, start.value);
+        settings.SetInt(FIRST_OPEN_KEY, 1);
+        // Into the same settings write as the flag, so the start items can never be lost while the flag stays.
+        WriteStoredForm();
+    }
+}
+
+void InventoryManager::BuildCombinedCatalogue() {
+    itemDefinitions.clear();
+    if (!categoryDatabase) {
+        Log::Warning("[InventoryManager] categoryDatabase не назначен!");
+        return;
+    }
+    itemDefinitions = categoryDatabase->Combined();
+}
+
+const Item* InventoryManager::GetItemDefinition(std::string_view id) const {
+    for (const Item* item : itemDefinitions) {
+        if (item && item->def.id == id) return item;
+    }
+    return nullptr;
+}
+
+InventoryItemPtr* InventoryManager::FirstEntryOf(std::string_view itemId) {
+    for (InventoryItemPtr& entry : items) {
+        if (entry && entry->definition && entry->definition->id == itemId) return &entry;
+    }
+    return nullptr;
+}
+
+void InventoryManager::RequestRefresh() const {
+    if (InventoryUI* ui = InventoryUI::Instance) ui->QueueRefreshUI();
+}
+
+void InventoryManager::ClearWindowSelection() const {
+    if (InventoryUI* ui = InventoryUI::Instance) ui->selectedSlotIndex = -1;
+}
+
+void InventoryManager::AddItem(std::string_view itemId, float weight, int value) {
+    const Item* item = GetItemDefinition(itemId);
+    if (!item) {
+        Log::Warning("[InventoryManager] Не найден предмет с ID: " + std::string(itemId));
+        return;
+    }
+    if (item->def.Stacks()) {
+        if (InventoryItemPtr* entry = FirstEntryOf(itemId)) {
+            (*entry)->quantity += value;
+            RequestRefresh();
+            return;
+        }
+        items.push_back(std::make_shared<InventoryItem>(InventoryItem{&item->def, value, 1.0f}));
+    } else {
+        items.push_back(std::make_shared<InventoryItem>(InventoryItem{&item->def, value, weight}));
+    }
+    RequestRefresh();
+}
+
+bool InventoryManager::RemoveItem(std::string_view itemId, int count) {
+    const Item* item = GetItemDefinition(itemId);
+    if (!item) return false;
+    InventoryItemPtr* entry = FirstEntryOf(itemId);
+    if (!entry) return false;
+    if (item->def.Stacks()) {
+        if ((*entry)->quantity < count) return false;
+        (*entry)->quantity -= count;
+        if ((*entry)->quantity <= 0) {
+            ClearWindowSelection();
+            items.erase(items.begin() + (entry - items.data()));
+        }
+    } else {
+        items.erase(items.begin() + (entry - items.data()));
+        ClearWindowSelection();
+    }
+    RequestRefresh();
+    return true;
+}
+
+void InventoryManager::SwapItems(int idxA, int idxB) {
+    const int n = static_cast<int>(items.size());
+    if (idxA < 0 || idxA >= n || idxB < 0 || idxB >= n) return;
+    std::swap(items[static_cast<size_t>(idxA)], items[static_cast<size_t>(idxB)]);
+    RequestRefresh();
+}
+
+void InventoryManager::SetSelectedIndex(int index) {
+    if (index >= 0 && index < static_cast<int>(items.size())) {
+        selectedIndex = index;
+        OnItemSelected.Invoke(items[static_cast<size_t>(index)]);
+    } else {
+        selectedIndex = -1;
+        OnItemSelected.Invoke(nullptr);
+    }
+}
+
+InventoryItemPtr InventoryManager::GetSelectedItem() const {
+    if (selectedIndex < 0 || selectedIndex >= static_cast<int>(items.size())) return nullptr;
+    return items[static_cast<size_t>(selectedIndex)];
+}
+
+bool InventoryManager::HasItem(std::string_view itemId) const {
+    return std::any_of(items.begin(), items.end(), [&](const InventoryItemPtr& e) {
+        return e && e->definition && e->definition->id == itemId && e->quantity > 0;
+    });
+}
+
+// ---- stored form ------------------------------------------------------------------------------
+
+std::string InventoryManager::StoredForm() const {
+    SaveWrapper wrapper;
+    for (const InventoryItemPtr& e : items) {
+        if (!e || !e->definition) continue;  // nothing to name it by
+        wrapper.ids.push_back(e->definition->id);
+        wrapper.quantities.push_back(e->quantity);
+        wrapper.weights.push_back(e->weight);
+    }
+    return Json::Write(wrapper);
+}
+
+void InventoryManager::TakeSnapshot(std::vector<StoredEntry>& out) const {
+    out.clear();
+    for (const InventoryItemPtr& e : items) {
+        if (!e || !e->definition) continue;
+        out.push_back(StoredEntry{e->definition, e->quantity, std::bit_cast<uint32_t>(e->weight)});
+    }
+}
+
+bool InventoryManager::StoredFormIsCurrent() const {
+    if (storedIsStale) return false;
+    size_t i = 0;
+    for (const InventoryItemPtr& e : items) {
+        if (!e || !e->definition) continue;  // never stored, as StoredForm leaves it out
+        if (i == stored.size()) return false;
+        const StoredEntry now{e->definition, e->quantity, std::bit_cast<uint32_t>(e->weight)};
+        if (!(stored[i++] == now)) return false;
+    }
+    return i == stored.size();
+}
+
+void InventoryManager::WriteStoredForm() {
+    text = StoredForm();
+    settings.SetString(SAVE_KEY, text);
+    TakeSnapshot(stored);
+    storedIsStale = false;
+}
+
+void InventoryManager::SaveInventory() {
+    WriteStoredForm();
+    settings.Save();
+}
+
+void InventoryManager::LoadInventory() {
+    if (!settings.HasKey(SAVE_KEY)) return;
+    const std::string storedText = settings.GetString(SAVE_KEY);
+    SaveWrapper wrapper;
+    std::string why;
+    items.clear();
+    if (!ReadStoredForm(storedText, wrapper, why)) {
+        // Keep the player's data where a developer can get it back; the run goes on with an empty list.
+        settings.SetString(UNREADABLE_KEY, storedText);
+        Log::Error("[InventoryManager] The stored inventory cannot be read (" + why + "); it is kept under \"" +
+                   std::string(UNREADABLE_KEY) + "\" and the inventory starts empty.");
+        storedIsStale = true;
+        RequestRefresh();
+        return;
+    }
+    for (size_t i = 0; i < wrapper.ids.size(); ++i) {
+        const Item* item = GetItemDefinition(wrapper.ids[i]);
+        if (!item) continue;  // an item the catalogue no longer has
+        // A stored form never has fewer quantities than ids; one that does counts a missing quantity as one unit.
+        const int quantity = i < wrapper.quantities.size() ? wrapper.quantities[i] : 1;
+        const float weight = i < wrapper.weights.size() ? wrapper.weights[i] : item->def.weight;
+        items.push_back(std::make_shared<InventoryItem>(InventoryItem{&item->def, quantity, weight}));
+    }
+    TakeSnapshot(stored);
+    RequestRefresh();
+}
+
+// ---- life cycle -------------------------------------------------------------------------------
+
+void InventoryManager::LateUpdate() {
+    if (!StoredFormIsCurrent()) WriteStoredForm();  // the runtime saves the store at the end of this frame
+}
+
+void InventoryManager::OnDestroy() {
+    if (!isDuplicate && !StoredFormIsCurrent()) WriteStoredForm();
+}
+
+void InventoryManager::OnApplicationPause(bool paused) {
+    if (paused) SaveInventory();
+}
+
+void InventoryManager::OnApplicationQuit() { SaveInventory(); }
+
+}  // namespace verdant

@@ -1,0 +1,151 @@
+#include "items/InventoryUI.h"
+
+#include "items/InventoryManager.h"
+#include "items/SlotItem.h"
+
+#include <algorithm>
+
+namespace verdant {
+
+void InventoryUI::Awake() {
+    if (Instance && Instance.Get() != this) {
+        isDuplicate = true;
+        Destroy(gameObject());
+        return;
+    }
+    Instance = this;
+    WireTab(allTab, std::nullopt);
+    WireTab(seedTab, ItemCategory::Seed);
+    WireTab(fruitTab, ItemCategory::Fruit);
+    WireTab(gearTab, ItemCategory::Decoration);
+    WireTab(petTab, ItemCategory::Pet);
+}
+
+void InventoryUI::WireTab(Button* tab, std::optional<ItemCategory> filter) {
+    if (!tab) return;
+    // The tab may outlive the window (scene data): it reaches the window only while the window exists.
+    Ref<InventoryUI> self(this);
+    tab->onClick.AddListener([self, filter] {
+        if (InventoryUI* ui = self) ui->SetFilter(filter);
+    });
+}
+
+void InventoryUI::Start() {
+    hasStarted = true;
+    if (GameObject* backpack = backpackWindow) backpack->SetActive(false);
+    RefreshUI();
+}
+
+void InventoryUI::OnEnable() {
+    // Changes made while the window was inactive asked for no refresh.
+    if (hasStarted) RefreshUI();
+}
+
+void InventoryUI::OnDisable() {
+    // Deactivation ends the waiting refresh; the next request must be able to start a new one.
+    StopAllCoroutines();
+    refreshQueued = false;
+}
+
+void InventoryUI::SelectSlot(int index) {
+    selectedSlotIndex = index;
+    if (InventoryManager* store = InventoryManager::Instance) store->SetSelectedIndex(index);
+    RefreshUI();
+}
+
+void InventoryUI::SetFilter(std::optional<ItemCategory> filter) {
+    currentFilter = filter;
+    RefreshUI();
+}
+
+InventoryItemPtr InventoryUI::GetSelectedItem() const {
+    InventoryManager* store = InventoryManager::Instance;
+    if (!store || selectedSlotIndex < 0 || selectedSlotIndex >= static_cast<int>(store->items.size())) return nullptr;
+    return store->items[static_cast<size_t>(selectedSlotIndex)];
+}
+
+void InventoryUI::QueueRefreshUI() {
+    if (refreshQueued || isDuplicate || !isActiveAndEnabled()) return;
+    refreshQueued = true;
+    StartCoroutine(RefreshNextFrame());
+}
+
+Routine InventoryUI::RefreshNextFrame() {
+    co_await NextFrame();
+    refreshQueued = false;
+    RefreshUI();
+}
+
+std::vector<InventoryItemPtr> InventoryUI::BuildView() const {
+    std::vector<InventoryItemPtr> view;
+    InventoryManager* store = InventoryManager::Instance;
+    if (!store) return view;
+    auto categoryOf = [](const InventoryItemPtr& e) -> std::optional<ItemCategory> {
+        if (!e || !e->definition) return std::nullopt;
+        return e->definition->category;
+    };
+    if (currentFilter) {
+        for (const InventoryItemPtr& e : store->items) {
+            if (categoryOf(e) == currentFilter) view.push_back(e);
+        }
+        return view;
+    }
+    for (const InventoryItemPtr& e : store->items) {
+        if (categoryOf(e) == ItemCategory::Tool) view.push_back(e);
+    }
+    for (const InventoryItemPtr& e : store->items) {
+        if (e && categoryOf(e) != ItemCategory::Tool) view.push_back(e);
+    }
+    return view;
+}
+
+void InventoryUI::RefreshUI() {
+    ++refreshes;
+    InventoryManager* store = InventoryManager::Instance;
+    const std::vector<InventoryItemPtr> view = BuildView();
+    if (Text* name = inventoryNameText) {
+        const bool shown = store && selectedSlotIndex >= 0 && selectedSlotIndex < static_cast<int>(store->items.size());
+        const InventoryItemPtr* entry = shown ? &store->items[static_cast<size_t>(selectedSlotIndex)] : nullptr;
+        name->text = entry && *entry ? (*entry)->GetID() : std::string();
+    }
+    const size_t hotbarCount = std::min(view.size(), static_cast<size_t>(kHotbarSize));
+    UpdateSlotList(hotbarParent, hotbarSlots, std::span<const InventoryItemPtr>(view.data(), hotbarCount));
+    UpdateSlotList(backpackParent, backpackSlots, view);
+}
+
+void InventoryUI::UpdateSlotList(Transform* parent, std::vector<Ref<SlotItem>>& slotList,
+                                 std::span<const InventoryItemPtr> displayItems) {
+    // A slot dropped on another one removed itself; its entry gets a fresh slot at the end.
+    std::erase_if(slotList, [](const Ref<SlotItem>& slot) { return !slot; });
+    if (slotList.size() < displayItems.size()) {
+        if (!parent || !slotPrefab) {
+            Log::Error("[InventoryUI] No slot container or slot template: the inventory cannot show its items.");
+        } else {
+            while (slotList.size() < displayItems.size()) {
+                GameObject* made = Instantiate(*slotPrefab, parent);
+                SlotItem* slot = made ? made->GetComponent<SlotItem>() : nullptr;
+                if (!slot) {
+                    Log::Error("[InventoryUI] The slot template " + slotPrefab->name() + " has no SlotItem.");
+                    Destroy(made);
+                    break;
+                }
+                made->transform().SetAsLastSibling();
+                slotList.push_back(slot);
+            }
+        }
+    }
+    InventoryManager* store = InventoryManager::Instance;
+    for (size_t k = 0; k < slotList.size(); ++k) {
+        SlotItem* slot = slotList[k];
+        if (k >= displayItems.size() || !store) {
+            slot->gameObject().SetActive(false);
+            continue;
+        }
+        const auto found = std::find(store->items.begin(), store->items.end(), displayItems[k]);
+        const int position = static_cast<int>(found - store->items.begin());
+        slot->gameObject().SetActive(true);
+        slot->Initialize(position, *displayItems[k], position == store->selectedIndex);
+    }
+}
+
+}  // namespace verdant

@@ -1,0 +1,84 @@
+// src/items/InventoryUI.h
+// The inventory window: a hotbar that is always on screen with the first nine entries of the
+// current view, and a backpack window with the whole view. Category tabs choose the view (there is
+// no tab for tools; with no filter the tools come first). Tapping a slot selects its entry, tapping
+// it again deselects it; dragging a slot onto another swaps the two entries in the inventory.
+//
+// The store never rebuilds the slots itself: every change asks for one refresh on the next frame
+// (QueueRefreshUI), so any number of changes in a frame cost one rebuild. Slots are made from
+// slotPrefab on demand and then reused: a refresh hides the ones it does not need.
+//
+// The window's objects come from the scene or from InventoryWindowBuilder.h; set the fields before
+// the window wakes.
+#pragma once
+
+#include "items/InventoryItem.h"
+#include "items/ItemTypes.h"
+#include "platform/core/Engine.h"
+#include "platform/ui/UI.h"
+
+#include <optional>
+#include <span>
+#include <vector>
+
+namespace verdant {
+
+class SlotItem;
+
+/// The inventory window and hotbar (see the top of this file).
+class InventoryUI : public Component {
+public:
+    /// The live window.
+    static inline Ref<InventoryUI> Instance;
+    /// Slots of the hotbar.
+    static constexpr int kHotbarSize = 9;
+
+    Ref<Canvas> uiCanvas;                       ///< canvas a dragged slot is lifted into
+    const Template* slotPrefab = nullptr;       ///< slot template; carries a SlotItem
+    Ref<Transform> hotbarParent;                ///< container of the hotbar's slots
+    Ref<Transform> backpackParent;              ///< container of the backpack's slots
+    Ref<GameObject> backpackWindow;             ///< while active, taps on the world do not plant or place
+    Ref<Text> inventoryNameText;                ///< name of the selected entry
+    Ref<Button> allTab;                         ///< tab: everything
+    Ref<Button> seedTab;                        ///< tab: seeds
+    Ref<Button> fruitTab;                       ///< tab: fruits
+    Ref<Button> gearTab;                        ///< tab: decorations
+    Ref<Button> petTab;                         ///< tab: pets
+    std::optional<ItemCategory> currentFilter;  ///< the view's category; none shows everything
+    int selectedSlotIndex = -1;                 ///< store index whose name is shown; -1 none
+    std::vector<Ref<SlotItem>> hotbarSlots;     ///< the hotbar's slots, in container order
+    std::vector<Ref<SlotItem>> backpackSlots;   ///< the backpack's slots, in container order
+    bool refreshQueued = false;                 ///< a refresh waits for the next frame
+
+    /// Selects a store index for the name line and the store's selection (which announces it), then refreshes.
+    void SelectSlot(int index);
+    /// Shows one category (or everything), then refreshes.
+    void SetFilter(std::optional<ItemCategory> filter);
+    /// The store's entry at selectedSlotIndex, or null.
+    InventoryItemPtr GetSelectedItem() const;
+    /// Refreshes once on the next frame, however often it is asked in this one.
+    void QueueRefreshUI();
+    /// Rebuilds the name line and both slot lists now.
+    void RefreshUI();
+    /// The entries the window shows, in view order (the filter's category, or tools first).
+    std::vector<InventoryItemPtr> BuildView() const;
+    /// Number of rebuilds so far (for the automation script and tests).
+    int RefreshCount() const { return refreshes; }
+
+    void Awake() override;
+    void Start() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    Routine RefreshNextFrame();
+    void WireTab(Button* tab, std::optional<ItemCategory> filter);
+    void UpdateSlotList(Transform* parent, std::vector<Ref<SlotItem>>& slotList,
+                        std::span<const InventoryItemPtr> displayItems);
+
+    bool isDuplicate = false;
+    bool hasStarted = false;
+    int refreshes = 0;
+};
+
+}  // namespace verdant

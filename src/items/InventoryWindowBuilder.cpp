@@ -1,0 +1,196 @@
+#include "items/InventoryWindowBuilder.h"
+
+#include "items/InventoryUI.h"
+#include "items/SlotItem.h"
+#include "platform/ui/UI.h"
+
+#include <string>
+
+namespace verdant::InventoryWindowBuilder {
+
+namespace {
+
+constexpr int kBackpackColumns = 9;
+constexpr float kRowWidth = kBackpackColumns * kSlotSize + (kBackpackColumns - 1) * kSlotSpacing + 2 * kPadding;
+
+RectTransform& Element(GameObject& go, Vec2 anchorMin, Vec2 anchorMax, Vec2 pivot, Vec2 position, Vec2 size) {
+    RectTransform& rt = go.AddComponent<RectTransform>();
+    rt.anchorMin = anchorMin;
+    rt.anchorMax = anchorMax;
+    rt.pivot = pivot;
+    rt.anchoredPosition = position;
+    rt.sizeDelta = size;
+    return rt;
+}
+
+GameObject& Stretched(Transform& parent, const std::string& name, RectOffset insets) {
+    GameObject& go = GameObject::Create(name, &parent);
+    go.AddComponent<RectTransform>().Stretch(insets);
+    return go;
+}
+
+Image& Panel(GameObject& go, Color color, bool catchesPointer) {
+    Image& image = go.AddComponent<Image>();
+    image.color = color;
+    image.type = ImageType::Rounded;
+    image.cornerRadius = 10.0f;
+    image.raycastTarget = catchesPointer;
+    return image;
+}
+
+Text& Label(GameObject& go, const std::string& text, float size, TextAnchor alignment) {
+    Text& label = go.AddComponent<Text>();
+    label.text = text;
+    label.fontSize = size;
+    label.alignment = alignment;
+    label.raycastTarget = false;
+    label.color = Color::white;
+    go.AddComponent<UIOutline>();
+    return label;
+}
+
+Button& MakeButton(Transform& parent, const std::string& name, const std::string& caption, Vec2 anchor, Vec2 pivot,
+                   Vec2 position, Vec2 size) {
+    GameObject& go = GameObject::Create(name, &parent);
+    Element(go, anchor, anchor, pivot, position, size);
+    Panel(go, Color(0.27f, 0.55f, 0.30f, 1.0f), true);
+    Button& button = go.AddComponent<Button>();
+    GameObject& text = Stretched(go.transform(), "Text", {});
+    Label(text, caption, 20.0f, TextAnchor::MiddleCenter);
+    return button;
+}
+
+void BuildSlot(GameObject& root) {
+    Element(root, Vec2(0, 1), Vec2(0, 1), Vec2(0.5f, 0.5f), Vec2(), Vec2(kSlotSize, kSlotSize));
+    Panel(root, Color(1.0f, 1.0f, 1.0f, 0.85f), true);  // the part that catches taps and drops
+    root.AddComponent<CanvasGroup>();
+    SlotItem& slot = root.AddComponent<SlotItem>();
+
+    GameObject& outline = Stretched(root.transform(), "Outline", {-4, -4, -4, -4});
+    Panel(outline, Color(1.0f, 0.85f, 0.1f, 1.0f), false);
+    outline.SetActive(false);
+
+    GameObject& icon = Stretched(root.transform(), "Icon", {10, 10, 10, 10});
+    Image& plainIcon = icon.AddComponent<Image>();
+    plainIcon.preserveAspect = true;
+    plainIcon.raycastTarget = false;
+
+    GameObject& packet = Stretched(root.transform(), "SeedPanel", {6, 6, 6, 6});
+    Panel(packet, Color(0.86f, 0.74f, 0.52f, 1.0f), false);
+    GameObject& packetIconObject = Stretched(packet.transform(), "PacketIcon", {12, 12, 10, 20});
+    Image& packetIcon = packetIconObject.AddComponent<Image>();
+    packetIcon.preserveAspect = true;
+    packetIcon.raycastTarget = false;
+    packet.SetActive(false);
+
+    GameObject& quantity = GameObject::Create("Quantity", &root.transform());
+    Element(quantity, Vec2(1, 0), Vec2(1, 0), Vec2(1, 0), Vec2(-4, 2), Vec2(kSlotSize - 8, 24));
+    Text& quantityText = Label(quantity, "", 16.0f, TextAnchor::LowerRight);
+
+    slot.icons = {&plainIcon, &packetIcon};
+    slot.quantityText = &quantityText;
+    slot.outline = &outline;
+    slot.seedPanel = &packet;
+    slot.placeholderPrefab = &PlaceholderTemplate();
+}
+
+void BuildPlaceholder(GameObject& root) {
+    Element(root, Vec2(0, 1), Vec2(0, 1), Vec2(0.5f, 0.5f), Vec2(), Vec2(kSlotSize, kSlotSize));
+    Panel(root, Color(1.0f, 1.0f, 1.0f, 0.25f), false);
+}
+
+}  // namespace
+
+const Template& SlotTemplate() {
+    static const Template slot("InventorySlot", BuildSlot);
+    return slot;
+}
+
+const Template& PlaceholderTemplate() {
+    static const Template placeholder("InventorySlotPlaceholder", BuildPlaceholder);
+    return placeholder;
+}
+
+InventoryUI* Build(Transform* parent) {
+    World& world = parent ? parent->gameObject().world() : World::Current();
+    world.BeginBuild();
+
+    GameObject& root = GameObject::Create("InventoryCanvas", parent);
+    root.AddComponent<RectTransform>();
+    Canvas& canvas = root.AddComponent<Canvas>();
+    canvas.sortOrder = 10;
+    CanvasScaler& scaler = root.AddComponent<CanvasScaler>();
+    scaler.referenceResolution = Vec2(1280.0f, 720.0f);
+    scaler.matchWidthOrHeight = 0.5f;
+    InventoryUI& window = root.AddComponent<InventoryUI>();
+
+    // Hotbar along the bottom edge: nine slots in a row.
+    GameObject& hotbar = GameObject::Create("Hotbar", &root.transform());
+    const float barHeight = kSlotSize + 2 * kPadding;
+    Element(hotbar, Vec2(0.5f, 0), Vec2(0.5f, 0), Vec2(0.5f, 0), Vec2(0, 12), Vec2(kRowWidth, barHeight));
+    Panel(hotbar, Color(0.0f, 0.0f, 0.0f, 0.35f), true);
+    HorizontalLayoutGroup& row = hotbar.AddComponent<HorizontalLayoutGroup>();
+    row.spacing = kSlotSpacing;
+    row.padding = {kPadding, kPadding, kPadding, kPadding};
+
+    GameObject& name = GameObject::Create("InventoryName", &root.transform());
+    Element(name, Vec2(0.5f, 0), Vec2(0.5f, 0), Vec2(0.5f, 0), Vec2(0, 12 + barHeight + 6), Vec2(600, 32));
+    Text& nameText = Label(name, "", 24.0f, TextAnchor::MiddleCenter);
+
+    // The backpack: tabs along the top, a close button, and a grid of every slot of the view.
+    GameObject& backpack = GameObject::Create("Backpack", &root.transform());
+    Element(backpack, Vec2(0.5f, 0.5f), Vec2(0.5f, 0.5f), Vec2(0.5f, 0.5f), Vec2(0, 40), Vec2(kRowWidth, 480));
+    Panel(backpack, Color(0.12f, 0.16f, 0.12f, 0.92f), true);
+
+    GameObject& tabs = GameObject::Create("Tabs", &backpack.transform());
+    Element(tabs, Vec2(0, 1), Vec2(0, 1), Vec2(0, 1), Vec2(kPadding, -kPadding), Vec2(kRowWidth - 80, 48));
+    HorizontalLayoutGroup& tabRow = tabs.AddComponent<HorizontalLayoutGroup>();
+    tabRow.spacing = kSlotSpacing;
+    const Vec2 tabSize(128, 48);
+    Button& allTab = MakeButton(tabs.transform(), "AllTab", "All", Vec2(0, 1), Vec2(0, 1), Vec2(), tabSize);
+    Button& seedTab = MakeButton(tabs.transform(), "SeedTab", "Seeds", Vec2(0, 1), Vec2(0, 1), Vec2(), tabSize);
+    Button& fruitTab = MakeButton(tabs.transform(), "FruitTab", "Fruits", Vec2(0, 1), Vec2(0, 1), Vec2(), tabSize);
+    Button& gearTab = MakeButton(tabs.transform(), "GearTab", "Decor", Vec2(0, 1), Vec2(0, 1), Vec2(), tabSize);
+    Button& petTab = MakeButton(tabs.transform(), "PetTab", "Pets", Vec2(0, 1), Vec2(0, 1), Vec2(), tabSize);
+
+    Button& close = MakeButton(backpack.transform(), "Close", "X", Vec2(1, 1), Vec2(1, 1), Vec2(-kPadding, -kPadding),
+                               Vec2(48, 48));
+    GameObject& slots = Stretched(backpack.transform(), "Slots", {0, 0, 48 + 2 * kPadding, 0});
+    slots.AddComponent<RectMask2D>();
+    GridLayoutGroup& grid = slots.AddComponent<GridLayoutGroup>();
+    grid.cellSize = Vec2(kSlotSize, kSlotSize);
+    grid.spacing = Vec2(kSlotSpacing, kSlotSpacing);
+    grid.padding = {kPadding, kPadding, kPadding, kPadding};
+    grid.constraint = GridLayoutGroup::Constraint::FixedColumnCount;
+    grid.constraintCount = kBackpackColumns;
+
+    Button& bag = MakeButton(root.transform(), "BagButton", "Bag", Vec2(0.5f, 0), Vec2(0, 0),
+                             Vec2(kRowWidth / 2 + kSlotSpacing, 12), Vec2(barHeight, barHeight));
+
+    // Opening and closing belong to the backpack's own controls.
+    Ref<GameObject> backpackRef(backpack);
+    bag.onClick.AddListener([backpackRef] {
+        if (GameObject* b = backpackRef) b->SetActive(!b->activeSelf());
+    });
+    close.onClick.AddListener([backpackRef] {
+        if (GameObject* b = backpackRef) b->SetActive(false);
+    });
+
+    window.uiCanvas = &canvas;
+    window.slotPrefab = &SlotTemplate();
+    window.hotbarParent = &hotbar.transform();
+    window.backpackParent = &slots.transform();
+    window.backpackWindow = &backpack;
+    window.inventoryNameText = &nameText;
+    window.allTab = &allTab;
+    window.seedTab = &seedTab;
+    window.fruitTab = &fruitTab;
+    window.gearTab = &gearTab;
+    window.petTab = &petTab;
+
+    Ref<InventoryUI> made(window);
+    world.EndBuild();
+    return made.Get();
+}
+
+}  // namespace verdant::InventoryWindowBuilder
