@@ -3,6 +3,8 @@
 // but the backends.
 //
 //   verdant_headless [--profile DIR] [--frames N] [--touch]
+#include "analytics/LocalAnalyticsClient.h"
+#include "platform/clients/AnalyticsClient.h"
 #include "platform/core/Engine.h"
 #include "platform/device/CommandLine.h"
 #include "platform/device/Device.h"
@@ -30,6 +32,10 @@ int main(int argc, char** argv) {
     RuntimeOptions options;
     options.profileFolder = profile;
     options.logToFile = true;
+    // Declared before the runtime: the game's last events are written before the client goes.
+    LocalAnalyticsClient analytics;
+    analytics.Open(profile);
+    Analytics::ScopedClient useAnalytics(analytics);
     Runtime runtime(options);
 
     Log::Debug("[Headless] Verdant headless runner; profile " + profile);
