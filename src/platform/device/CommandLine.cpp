@@ -9,7 +9,7 @@ namespace verdant {
 
 namespace {
 
-enum class Option { Profile, Touch, Headless, Script, Frames };
+enum class Option { Profile, Touch, Headless, NoAudio, Script, Frames };
 
 struct OptionName {
     std::string_view name;
@@ -19,7 +19,8 @@ struct OptionName {
 
 constexpr OptionName kOptions[] = {
     {"--profile", Option::Profile, true}, {"--touch", Option::Touch, false},
-    {"--headless", Option::Headless, false}, {"--script", Option::Script, true},
+    {"--headless", Option::Headless, false}, {"--no-audio", Option::NoAudio, false},
+    {"--script", Option::Script, true},
     {"--frames", Option::Frames, true},
 };
 
@@ -51,6 +52,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
         if (!known->takesValue) {
             if (known->option == Option::Touch) line.touch = true;
             if (known->option == Option::Headless) line.headless = true;
+            if (known->option == Option::NoAudio) line.noAudio = true;
             continue;
         }
 

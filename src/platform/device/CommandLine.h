@@ -14,6 +14,7 @@ namespace verdant {
 struct CommandLine {
     std::optional<std::string> profile;  // --profile DIR: the player's profile folder
     bool touch = false;                  // --touch: a desktop build acts as a phone
+    bool noAudio = false;                // --no-audio: the game runs silently
     bool headless = false;               // --headless: no window and no sound
     std::optional<std::string> script;   // --script FILE: the automation script to run
     std::optional<int> frames;           // --frames N: stop after N frames (N >= 0)

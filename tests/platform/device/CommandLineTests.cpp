@@ -15,17 +15,18 @@ CommandLine Parse(std::vector<const char*> arguments) {
 TEST(CommandLineTest, ReadsEveryOptionInBothForms) {
     LogCapture log(true);
     const CommandLine line =
-        Parse({"--headless", "--profile", "/tmp/p", "--script=run.txt", "--frames", "600", "--touch"});
+        Parse({"--headless", "--profile", "/tmp/p", "--script=run.txt", "--frames", "600", "--touch", "--no-audio"});
     EXPECT_EQ(line.profile, "/tmp/p");
     EXPECT_TRUE(line.touch);
     EXPECT_TRUE(line.headless);
+    EXPECT_TRUE(line.noAudio);
     EXPECT_EQ(line.script, "run.txt");
     EXPECT_EQ(line.frames, 600);
     EXPECT_TRUE(line.unknown.empty());
     EXPECT_EQ(log.Count(LogLevel::Warning), 0);
 
     const CommandLine plain = Parse({});
-    EXPECT_FALSE(plain.profile || plain.script || plain.frames || plain.touch || plain.headless);
+    EXPECT_FALSE(plain.profile || plain.script || plain.frames || plain.touch || plain.headless || plain.noAudio);
 
     // A value may contain '=' and the last one given wins.
     const CommandLine repeated = Parse({"--profile=/a=b", "--frames=0", "--profile", "/c"});
