@@ -1,0 +1,40 @@
+// src/shops/ShopWindowBuilder.h
+// Makes the shops' objects in code, wired the way the game scene needs them: the sell counter's
+// window, the seed shop's window with its row template, and the approach zones in front of the shop
+// buildings. The game scene and the tests use the same builders; the final artwork replaces colours
+// and sprites, not the structure.
+//
+//   ShopManager* counter = ShopWindowBuilder::BuildSellCounter();        // "SellShopCanvas/SellShop"
+//   SeedShopManager* seeds = ShopWindowBuilder::BuildSeedShop();          // "SeedShopCanvas/SeedShop"
+//   ShopWindowBuilder::BuildApproachZone("SellZone", Vec3(0, 1, 5), Vec3(3, 2, 3),
+//                                        counter->sellShopPanel, [counter] { counter->OpenSellShop(); });
+#pragma once
+
+#include "platform/core/Engine.h"
+
+#include <functional>
+#include <string_view>
+
+namespace verdant {
+
+class SeedShopManager;
+class ShopManager;
+class ShopTrigger;
+
+namespace ShopWindowBuilder {
+/// Height of one seed shop row, canvas units.
+inline constexpr float kRowHeight = 96.0f;
+
+/// The seed shop row: icon, name, rarity with its background, stock, price, buy one and buy all.
+const Template& SeedRowTemplate();
+/// Builds the sell counter (as a root canvas, or under parent) and returns it.
+ShopManager* BuildSellCounter(Transform* parent = nullptr);
+/// Builds the seed shop (as a root canvas, or under parent) and returns it.
+SeedShopManager* BuildSeedShop(Transform* parent = nullptr);
+/// Builds an approach zone: a trigger box of size at position that opens shopPanel, and its button on
+/// a canvas of its own; onOpen (when given) also runs on every press, before the window is shown.
+ShopTrigger* BuildApproachZone(std::string_view name, Vec3 position, Vec3 size, GameObject* shopPanel,
+                               std::function<void()> onOpen = {});
+}  // namespace ShopWindowBuilder
+
+}  // namespace verdant
