@@ -1,0 +1,140 @@
+#include "garden/FruitPlantSpawner.h"
+
+#include "items/InventoryManager.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <random>
+
+namespace verdant {
+
+void FruitPlantSpawner::Start() {
+    TrimSlotsToFiveRandom();
+    if (ID.empty()) ID = NewGuid();
+    if (!isInit) InitStatesIfNeeded();
+}
+
+void FruitPlantSpawner::TrimSlotsToFiveRandom() {
+    // Once per plant object: the model has spare points so that plants of one kind differ.
+    if (trimmed) return;
+    trimmed = true;
+    if (static_cast<int>(slots.size()) <= kMaxShownSlots) return;
+    std::vector<Ref<Transform>> candidates = slots;
+    std::vector<Ref<Transform>> kept;
+    kept.reserve(kMaxShownSlots);
+    for (int n = 0; n < kMaxShownSlots; ++n) {
+        int pick = Random::Range(0, static_cast<int>(candidates.size()));
+        kept.push_back(candidates[pick]);
+        candidates.erase(candidates.begin() + pick);
+    }
+    slots = std::move(kept);
+}
+
+std::string FruitPlantSpawner::NewGuid() {
+    // Identity only, never game luck: it must not use up rolls of the game's random source.
+    std::random_device device;
+    std::mt19937_64 bits((static_cast<uint64_t>(device()) << 32) ^ device());
+    uint64_t hi = bits(), lo = bits();
+    hi = (hi & ~0xF000ull) | 0x4000ull;                     // version 4
+    lo = (lo & ~(0xC000ull << 48)) | (0x8000ull << 48);     // RFC 4122 variant
+    char text[37];
+    std::snprintf(text, sizeof text, "%08x-%04x-%04x-%04x-%012llx", static_cast<unsigned>(hi >> 32),
+                  static_cast<unsigned>((hi >> 16) & 0xFFFF), static_cast<unsigned>(hi & 0xFFFF),
+                  static_cast<unsigned>(lo >> 48), static_cast<unsigned long long>(lo & 0xFFFFFFFFFFFFull));
+    return text;
+}
+
+void FruitPlantSpawner::InitStatesIfNeeded() {
+    // The garden loader may come before the first start: the states must match the slots kept.
+    TrimSlotsToFiveRandom();
+    if (states.size() != slots.size()) states.assign(slots.size(), SlotState{});
+    isInit = true;
+}
+
+void FruitPlantSpawner::Update() {
+    const float dt = Time::deltaTime();
+    for (size_t i = 0; i < states.size(); ++i) {
+        if (states[i].instance) continue;
+        const ItemDefinition* def = GetDefinition(static_cast<int>(i));
+        if (!def) continue;
+        states[i].timer += dt;
+        if (states[i].timer >= def->respawnInterval) {
+            SpawnFruit(static_cast<int>(i));
+            if (i < states.size()) states[i].timer = 0.0f;
+        }
+    }
+}
+
+const ItemDefinition* FruitPlantSpawner::GetDefinition(int index) const {
+    if (index < 0 || index >= static_cast<int>(slots.size())) return nullptr;
+    InventoryManager* store = InventoryManager::Instance;
+    const Item* item = store ? store->GetItemDefinition(itemId) : nullptr;
+    return item ? &item->def : nullptr;
+}
+
+float FruitPlantSpawner::GenerateWeight(float min, float max) {
+    float u1 = Random::Value();
+    float u2 = Random::Value();
+    if (u1 < kTopWeightChance) return max;
+    return min + (max - min) * std::clamp(u2 * kOrdinaryWeightSpan, 0.0f, 1.0f);
+}
+
+FruitGrowth* FruitPlantSpawner::SpawnFruit(int index, std::optional<float> overrideTimer,
+                                           std::optional<float> overrideWeight) {
+    InitStatesIfNeeded();  // first, since it may choose the slot points
+    if (index < 0 || index >= static_cast<int>(slots.size())) return nullptr;
+    const ItemDefinition* def = GetDefinition(index);
+    if (!def || !def->fruit) return nullptr;
+    Transform* point = slots[index].Get();
+    if (!point) return nullptr;
+    const SlotState& before = states[index];
+
+    float w = overrideWeight ? *overrideWeight
+              : before.preloadWeight ? *before.preloadWeight
+                                     : GenerateWeight(def->fruitMinWeight, def->fruitMaxWeight);
+    float d = w * def->time;
+    float t = overrideTimer ? *overrideTimer : before.preloadTimer.value_or(0.0f);
+    t = std::clamp(t, 0.0f, std::max(d, 0.0f));
+
+    GameObject* made = Instantiate(*def->fruit, point->position(), point->rotation(), &transform());
+    if (!made) return nullptr;
+    FruitGrowth* growth = made->GetComponent<FruitGrowth>();
+    if (!growth) growth = &made->AddComponent<FruitGrowth>();
+    growth->plantName = def->id;
+    growth->SetWeight(w);
+    growth->SetGrowDuration(d);
+
+    if (GrowVisual* visual = made->GetComponentInChildren<GrowVisual>()) {
+        visual->startScale = def->startScale * w;
+        visual->endScale = def->endScale * w;
+        visual->SetProgress(d > 0.0f ? t / d : 1.0f);
+    }
+    StartCoroutine(DelayedSetTimer(Ref<FruitGrowth>(growth), t));
+    growth->OnHarvest.AddListener(*this, [this, index] { HandleHarvest(index); });
+
+    // Looked up again: the fruit's waking may have run code that touched the list.
+    if (index >= static_cast<int>(states.size())) return growth;
+    SlotState& slot = states[index];
+    slot.instance = growth;
+    slot.timer = 0.0f;
+    slot.plantWeight = w;
+    slot.preloadTimer.reset();
+    slot.preloadWeight.reset();
+    return growth;
+}
+
+Routine FruitPlantSpawner::DelayedSetTimer(Ref<FruitGrowth> growth, float timer) {
+    co_await NextFrame();
+    if (FruitGrowth* g = growth.Get()) g->SetTimer(timer);
+}
+
+void FruitPlantSpawner::SetSlotWeight(int index, float weight) {
+    if (index < 0 || index >= static_cast<int>(states.size())) return;
+    states[index].plantWeight = weight;
+}
+
+void FruitPlantSpawner::HandleHarvest(int index) {
+    if (index >= 0 && index < static_cast<int>(states.size())) states[index].instance = nullptr;
+}
+
+}  // namespace verdant
