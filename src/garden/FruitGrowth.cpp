@@ -3,7 +3,7 @@
 #include "core/GameManager.h"
 #include "core/SoundPitchController.h"
 #include "garden/GardenSaveHook.h"
-#include "garden/TutorialHooks.h"
+#include "core/TutorialHooks.h"
 #include "items/InventoryManager.h"
 #include "platform/runtime/Settings.h"
 

@@ -4,7 +4,7 @@
 #include "garden/GardenMarkers.h"
 #include "garden/GardenSaveHook.h"
 #include "garden/PlantingValidator.h"
-#include "garden/TutorialHooks.h"
+#include "core/TutorialHooks.h"
 #include "items/InventoryManager.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/input/Input.h"

@@ -9,7 +9,7 @@
 #include "platform/runtime/Settings.h"
 #include "platform/ui/UI.h"
 #include "shops/SeedItemUI.h"
-#include "shops/ShopTutorialHooks.h"
+#include "core/TutorialHooks.h"
 
 #include <algorithm>
 #include <cmath>
@@ -47,7 +47,7 @@ std::string CountdownText(float remaining) {
 }  // namespace
 
 void SeedShopManager::Start() {
-    isCanTuror = settings.GetInt(ShopTutorialHooks::kBuyStepKey, 0) != 1;
+    isCanTuror = settings.GetInt(TutorialHooks::kBuyStepKey, 0) != 1;
     CloseShop();
     RefreshShop();
     nextRefreshTime = Time::time() + refreshInterval;
@@ -163,8 +163,8 @@ int SeedShopManager::BuyAll(std::string_view itemId, int price) {
 void SeedShopManager::SetTutor() {
     if (!isCanTuror) return;
     isCanTuror = false;
-    settings.SetInt(ShopTutorialHooks::kBuyStepKey, 1);
-    ShopTutorialHooks::Done(ShopTutorialHooks::kBuyStep);
+    settings.SetInt(TutorialHooks::kBuyStepKey, 1);
+    TutorialHooks::Done(TutorialHooks::kBuyStep);
 }
 
 }  // namespace verdant

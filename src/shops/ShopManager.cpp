@@ -7,7 +7,7 @@
 #include "platform/log/Log.h"
 #include "platform/runtime/Settings.h"
 #include "platform/ui/UI.h"
-#include "shops/ShopTutorialHooks.h"
+#include "core/TutorialHooks.h"
 
 #include <algorithm>
 #include <cmath>
@@ -56,7 +56,7 @@ int ShopManager::SalePrice(float weight, int priceToSell) {
 }
 
 void ShopManager::Start() {
-    isCanTuror = settings.GetInt(ShopTutorialHooks::kSellStepKey, 0) != 1;
+    isCanTuror = settings.GetInt(TutorialHooks::kSellStepKey, 0) != 1;
     SetupSellShop();
     CloseShop();
     if (Button* check = checkPriceButton) check->onClick.AddListener([self = Ref<ShopManager>(this)] {
@@ -157,8 +157,8 @@ void ShopManager::OnCheckSelectedItemPrice() {
 void ShopManager::SetTutor() {
     if (!isCanTuror) return;
     isCanTuror = false;
-    settings.SetInt(ShopTutorialHooks::kSellStepKey, 1);
-    ShopTutorialHooks::Done(ShopTutorialHooks::kSellStep);
+    settings.SetInt(TutorialHooks::kSellStepKey, 1);
+    TutorialHooks::Done(TutorialHooks::kSellStep);
 }
 
 }  // namespace verdant

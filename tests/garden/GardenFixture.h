@@ -11,7 +11,7 @@
 #include "garden/GrowVisual.h"
 #include "garden/PlantZone.h"
 #include "garden/SeedGrowth.h"
-#include "garden/TutorialHooks.h"
+#include "core/TutorialHooks.h"
 #include "items/InventoryManager.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/Physics.h"

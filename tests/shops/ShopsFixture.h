@@ -13,7 +13,7 @@
 #include "platform/runtime/Runtime.h"
 #include "platform/runtime/Settings.h"
 #include "platform/ui/UI.h"
-#include "shops/ShopTutorialHooks.h"
+#include "core/TutorialHooks.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -29,14 +29,14 @@ protected:
     ShopsTest() : analytics(recorder) {
         Screen::SetSize(1280, 720);
         Random::InitState(7);
-        ShopTutorialHooks::done = [this](int step) { tutorialSteps.push_back(step); };
+        TutorialHooks::done = [this](int step) { tutorialSteps.push_back(step); };
         RuntimeOptions options;
         options.profileFolder = folder.Path();
         runtime = std::make_unique<Runtime>(options);
     }
     ~ShopsTest() override {
         runtime.reset();
-        ShopTutorialHooks::done = nullptr;
+        TutorialHooks::done = nullptr;
         Random::ClearQueuedRolls();
         InventoryManager::OnItemSelected.RemoveAllListeners();
     }
