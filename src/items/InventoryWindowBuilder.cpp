@@ -1,5 +1,6 @@
 #include "items/InventoryWindowBuilder.h"
 
+#include "core/UiBuilder.h"
 #include "items/InventoryUI.h"
 #include "items/SlotItem.h"
 #include "platform/ui/UI.h"
@@ -10,55 +11,10 @@ namespace verdant::InventoryWindowBuilder {
 
 namespace {
 
+using namespace UiBuilder;
+
 constexpr int kBackpackColumns = 9;
 constexpr float kRowWidth = kBackpackColumns * kSlotSize + (kBackpackColumns - 1) * kSlotSpacing + 2 * kPadding;
-
-RectTransform& Element(GameObject& go, Vec2 anchorMin, Vec2 anchorMax, Vec2 pivot, Vec2 position, Vec2 size) {
-    RectTransform& rt = go.AddComponent<RectTransform>();
-    rt.anchorMin = anchorMin;
-    rt.anchorMax = anchorMax;
-    rt.pivot = pivot;
-    rt.anchoredPosition = position;
-    rt.sizeDelta = size;
-    return rt;
-}
-
-GameObject& Stretched(Transform& parent, const std::string& name, RectOffset insets) {
-    GameObject& go = GameObject::Create(name, &parent);
-    go.AddComponent<RectTransform>().Stretch(insets);
-    return go;
-}
-
-Image& Panel(GameObject& go, Color color, bool catchesPointer) {
-    Image& image = go.AddComponent<Image>();
-    image.color = color;
-    image.type = ImageType::Rounded;
-    image.cornerRadius = 10.0f;
-    image.raycastTarget = catchesPointer;
-    return image;
-}
-
-Text& Label(GameObject& go, const std::string& text, float size, TextAnchor alignment) {
-    Text& label = go.AddComponent<Text>();
-    label.text = text;
-    label.fontSize = size;
-    label.alignment = alignment;
-    label.raycastTarget = false;
-    label.color = Color::white;
-    go.AddComponent<UIOutline>();
-    return label;
-}
-
-Button& MakeButton(Transform& parent, const std::string& name, const std::string& caption, Vec2 anchor, Vec2 pivot,
-                   Vec2 position, Vec2 size) {
-    GameObject& go = GameObject::Create(name, &parent);
-    Element(go, anchor, anchor, pivot, position, size);
-    Panel(go, Color(0.27f, 0.55f, 0.30f, 1.0f), true);
-    Button& button = go.AddComponent<Button>();
-    GameObject& text = Stretched(go.transform(), "Text", {});
-    Label(text, caption, 20.0f, TextAnchor::MiddleCenter);
-    return button;
-}
 
 void BuildSlot(GameObject& root) {
     Element(root, Vec2(0, 1), Vec2(0, 1), Vec2(0.5f, 0.5f), Vec2(), Vec2(kSlotSize, kSlotSize));
@@ -147,13 +103,13 @@ InventoryUI* Build(Transform* parent) {
     HorizontalLayoutGroup& tabRow = tabs.AddComponent<HorizontalLayoutGroup>();
     tabRow.spacing = kSlotSpacing;
     const Vec2 tabSize(128, 48);
-    Button& allTab = MakeButton(tabs.transform(), "AllTab", "All", Vec2(0, 1), Vec2(0, 1), Vec2(), tabSize);
-    Button& seedTab = MakeButton(tabs.transform(), "SeedTab", "Seeds", Vec2(0, 1), Vec2(0, 1), Vec2(), tabSize);
-    Button& fruitTab = MakeButton(tabs.transform(), "FruitTab", "Fruits", Vec2(0, 1), Vec2(0, 1), Vec2(), tabSize);
-    Button& gearTab = MakeButton(tabs.transform(), "GearTab", "Decor", Vec2(0, 1), Vec2(0, 1), Vec2(), tabSize);
-    Button& petTab = MakeButton(tabs.transform(), "PetTab", "Pets", Vec2(0, 1), Vec2(0, 1), Vec2(), tabSize);
+    Button& allTab = MakeButton(tabs.transform(), "AllTab", "All", kButtonColor, Vec2(0, 1), Vec2(0, 1), Vec2(), tabSize);
+    Button& seedTab = MakeButton(tabs.transform(), "SeedTab", "Seeds", kButtonColor, Vec2(0, 1), Vec2(0, 1), Vec2(), tabSize);
+    Button& fruitTab = MakeButton(tabs.transform(), "FruitTab", "Fruits", kButtonColor, Vec2(0, 1), Vec2(0, 1), Vec2(), tabSize);
+    Button& gearTab = MakeButton(tabs.transform(), "GearTab", "Decor", kButtonColor, Vec2(0, 1), Vec2(0, 1), Vec2(), tabSize);
+    Button& petTab = MakeButton(tabs.transform(), "PetTab", "Pets", kButtonColor, Vec2(0, 1), Vec2(0, 1), Vec2(), tabSize);
 
-    Button& close = MakeButton(backpack.transform(), "Close", "X", Vec2(1, 1), Vec2(1, 1), Vec2(-kPadding, -kPadding),
+    Button& close = MakeButton(backpack.transform(), "Close", "X", kButtonColor, Vec2(1, 1), Vec2(1, 1), Vec2(-kPadding, -kPadding),
                                Vec2(48, 48));
     GameObject& slots = Stretched(backpack.transform(), "Slots", {0, 0, 48 + 2 * kPadding, 0});
     slots.AddComponent<RectMask2D>();
@@ -164,7 +120,7 @@ InventoryUI* Build(Transform* parent) {
     grid.constraint = GridLayoutGroup::Constraint::FixedColumnCount;
     grid.constraintCount = kBackpackColumns;
 
-    Button& bag = MakeButton(root.transform(), "BagButton", "Bag", Vec2(0.5f, 0), Vec2(0, 0),
+    Button& bag = MakeButton(root.transform(), "BagButton", "Bag", kButtonColor, Vec2(0.5f, 0), Vec2(0, 0),
                              Vec2(kRowWidth / 2 + kSlotSpacing, 12), Vec2(barHeight, barHeight));
 
     // Opening and closing belong to the backpack's own controls.

@@ -1,5 +1,6 @@
 #include "shops/ShopWindowBuilder.h"
 
+#include "core/UiBuilder.h"
 #include "platform/physics/Collider.h"
 #include "platform/ui/UI.h"
 #include "shops/SeedItemUI.h"
@@ -13,73 +14,11 @@ namespace verdant::ShopWindowBuilder {
 
 namespace {
 
+using namespace UiBuilder;
+
 const Color kWindowColor(0.12f, 0.16f, 0.12f, 0.94f);
 const Color kRowColor(1.0f, 1.0f, 1.0f, 0.12f);
-const Color kButtonColor(0.27f, 0.55f, 0.30f, 1.0f);
 const Color kCloseColor(0.70f, 0.22f, 0.20f, 1.0f);
-
-RectTransform& Element(GameObject& go, Vec2 anchorMin, Vec2 anchorMax, Vec2 pivot, Vec2 position, Vec2 size) {
-    RectTransform& rt = go.AddComponent<RectTransform>();
-    rt.anchorMin = anchorMin;
-    rt.anchorMax = anchorMax;
-    rt.pivot = pivot;
-    rt.anchoredPosition = position;
-    rt.sizeDelta = size;
-    return rt;
-}
-
-GameObject& Placed(Transform& parent, const std::string& name, Vec2 anchor, Vec2 pivot, Vec2 position, Vec2 size) {
-    GameObject& go = GameObject::Create(name, &parent);
-    Element(go, anchor, anchor, pivot, position, size);
-    return go;
-}
-
-Image& Panel(GameObject& go, Color color, bool catchesPointer) {
-    Image& image = go.AddComponent<Image>();
-    image.color = color;
-    image.type = ImageType::Rounded;
-    image.cornerRadius = 10.0f;
-    image.raycastTarget = catchesPointer;
-    return image;
-}
-
-Text& Label(GameObject& go, const std::string& text, float size, TextAnchor alignment) {
-    Text& label = go.AddComponent<Text>();
-    label.text = text;
-    label.fontSize = size;
-    label.alignment = alignment;
-    label.raycastTarget = false;
-    label.color = Color::white;
-    go.AddComponent<UIOutline>();
-    return label;
-}
-
-Text& PlacedLabel(Transform& parent, const std::string& name, const std::string& text, float fontSize,
-                  TextAnchor alignment, Vec2 anchor, Vec2 pivot, Vec2 position, Vec2 size) {
-    return Label(Placed(parent, name, anchor, pivot, position, size), text, fontSize, alignment);
-}
-
-Button& MakeButton(Transform& parent, const std::string& name, const std::string& caption, Color color, Vec2 anchor,
-                   Vec2 pivot, Vec2 position, Vec2 size) {
-    GameObject& go = Placed(parent, name, anchor, pivot, position, size);
-    Panel(go, color, true);
-    Button& button = go.AddComponent<Button>();
-    GameObject& text = GameObject::Create("Text", &go.transform());
-    text.AddComponent<RectTransform>().Stretch();
-    Label(text, caption, 20.0f, TextAnchor::MiddleCenter);
-    return button;
-}
-
-GameObject& CanvasRoot(const std::string& name, Transform* parent, int sortOrder) {
-    GameObject& root = GameObject::Create(name, parent);
-    root.AddComponent<RectTransform>();
-    Canvas& canvas = root.AddComponent<Canvas>();
-    canvas.sortOrder = sortOrder;
-    CanvasScaler& scaler = root.AddComponent<CanvasScaler>();
-    scaler.referenceResolution = Vec2(1280.0f, 720.0f);
-    scaler.matchWidthOrHeight = 0.5f;
-    return root;
-}
 
 GameObject& Window(Transform& root, const std::string& name, Vec2 size) {
     GameObject& window = Placed(root, name, Vec2(0.5f, 0.5f), Vec2(0.5f, 0.5f), Vec2(), size);

@@ -1,0 +1,35 @@
+// src/core/UiBuilder.h
+// Small helpers for the windows the game builds in code (inventory, shops): one place decides how a
+// panel, a label and a button look, so every window of the game matches.
+#pragma once
+
+#include "platform/core/Engine.h"
+#include "platform/ui/UI.h"
+
+#include <string>
+
+namespace verdant::UiBuilder {
+
+/// Colour of the game's buttons.
+inline const Color kButtonColor(0.27f, 0.55f, 0.30f, 1.0f);
+
+/// Gives go a rectangle with these anchors, pivot, position and size.
+RectTransform& Element(GameObject& go, Vec2 anchorMin, Vec2 anchorMax, Vec2 pivot, Vec2 position, Vec2 size);
+/// A child of parent anchored at one point.
+GameObject& Placed(Transform& parent, const std::string& name, Vec2 anchor, Vec2 pivot, Vec2 position, Vec2 size);
+/// A child of parent filling it, less the insets.
+GameObject& Stretched(Transform& parent, const std::string& name, RectOffset insets = {});
+/// A rounded panel image on go; catchesPointer makes it block taps.
+Image& Panel(GameObject& go, Color color, bool catchesPointer);
+/// A white outlined label on go that lets taps through.
+Text& Label(GameObject& go, const std::string& text, float size, TextAnchor alignment);
+/// A label in a new child anchored at one point.
+Text& PlacedLabel(Transform& parent, const std::string& name, const std::string& text, float fontSize,
+                  TextAnchor alignment, Vec2 anchor, Vec2 pivot, Vec2 position, Vec2 size);
+/// A button with a caption in a new child anchored at one point.
+Button& MakeButton(Transform& parent, const std::string& name, const std::string& caption, Color color, Vec2 anchor,
+                   Vec2 pivot, Vec2 position, Vec2 size);
+/// A screen canvas scaled from 1280×720, halfway between matching width and height.
+GameObject& CanvasRoot(const std::string& name, Transform* parent, int sortOrder);
+
+}  // namespace verdant::UiBuilder
