@@ -1,0 +1,84 @@
+// src/persistence/SaveSystem.h
+// The garden save: the whole garden (growing seeds, loose fruits, grown plants with the state of
+// every fruit slot) as one JSON text under "GAME_SAVE", written whole whenever garden code asks
+// (through GardenSaveHook) and read back once, when the save system is first started.
+//
+// Growth goes on while the game is closed: every save carries the UTC moment it was written, and the
+// loader adds the wall-clock seconds since then to every restored growth timer and slot countdown.
+// The same credit is given when the game comes back from the background after more than a few
+// seconds, since the frame loop did not run meanwhile.
+//
+// Safety of the stored garden:
+//  - a save asked for while loading, or before the garden was loaded, is made once, after loading, so
+//    the text never holds a half-restored garden and never replaces a garden not yet read;
+//  - a stored text that cannot be read is kept under "GAME_SAVE_unreadable" (error logged) before
+//    any save can replace it, and the garden starts as the scene has it;
+//  - plants beyond the stored slot records keep a fresh ID and start with fresh slots;
+//  - without a garden root or an inventory store the stored text is kept aside in the same way (it
+//    could not be rebuilt), and without a garden root nothing is saved.
+//
+// Decorations: `decor` is where they live, but until the garden has its Decor component the save
+// neither writes nor restores them (a stored text's "decors" are read and dropped at the next save).
+//
+// One save system lives for the whole run: it survives scene loads and a second copy removes itself.
+// The garden root and the decoration container must live as long as it (for instance as its children).
+#pragma once
+
+#include "items/InventoryManager.h"
+#include "persistence/SaveData.h"
+#include "platform/core/Engine.h"
+
+#include <chrono>
+#include <string>
+#include <string_view>
+
+namespace verdant {
+
+/// Writes and rebuilds the garden.
+class SaveSystem : public Component {
+public:
+    /// Settings-store key of the stored garden.
+    static constexpr std::string_view SAVE_KEY = "GAME_SAVE";
+    /// Where a stored garden that could not be read is kept.
+    static constexpr std::string_view UNREADABLE_KEY = "GAME_SAVE_unreadable";
+    /// A return from the background shorter than this many seconds is not credited to the garden.
+    static constexpr double kMinSecondsAwayCredited = 5.0;
+
+    /// The live save system.
+    static inline Ref<SaveSystem> Instance;
+
+    Ref<Transform> root;                         ///< parent of every seed, plant and loose fruit
+    Ref<Transform> decor;                        ///< parent of every placed decoration
+    Ref<InventoryManager> inventoryManager;      ///< catalogue look-ups while loading (the live store when empty)
+
+    /// Writes the whole garden now (after loading, when asked while or before loading).
+    void Save();
+    /// Rebuilds the garden from the stored text; made once, when first started.
+    void Load();
+    /// The garden as it would be saved now, stamped with the given moment.
+    SaveData Collect(std::chrono::system_clock::time_point moment) const;
+    /// Adds seconds of growth to every seed, loose fruit, slot fruit and empty slot countdown.
+    void CreditTimeAway(float seconds);
+    /// True once Load has run.
+    bool IsLoaded() const { return loaded; }
+
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+    void OnApplicationPause(bool paused) override;
+
+private:
+    const InventoryManager* Catalogue() const;
+    const Item* LookUp(const std::string& id) const;
+    void KeepAside(const std::string& stored, const std::string& why);
+    void Restore();
+    void WriteNow();
+
+    std::string text;            // reused buffer of the stored form
+    bool loaded = false;         // Load has run
+    bool loading = false;        // Load is running
+    bool savePending = false;    // a save was asked for while it could not be made
+    bool isDuplicate = false;    // a second save system that removed itself
+};
+
+}  // namespace verdant
