@@ -1,0 +1,59 @@
+// src/platform/gl/impl/EffectsPass.h
+// The blended world effects of a camera pass, built on the CPU as camera-facing quads: line ribbons
+// (width from start to end, texture along the line scrolled by the material's offset), particles
+// (optionally stretched along their motion) and world text (TextMesh, always facing the camera).
+// All of them go into one vertex upload per camera; each line, particle system and text is a draw.
+#pragma once
+
+#include "platform/gl/impl/GlContext.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace verdant {
+
+class RenderScene;
+class TextMesh;
+
+/// Lines, particles and world text of one camera.
+class EffectsPass {
+public:
+    /// Looks up the unlit program's uniforms.
+    bool Init(GlContext& ctx);
+    /// Builds the quads of the camera's effects (bakes the glyphs world text needs).
+    void Prepare(const RenderScene& scene, const ViewInfo& view, GlContext& ctx);
+    /// Uploads and draws them.
+    void Draw(const ViewInfo& view, const SceneLighting& light, GlContext& ctx);
+
+private:
+    struct Vertex {
+        float position[3];
+        float uv[2];
+        uint8_t color[4];
+    };
+    struct Item {
+        size_t firstQuad = 0;
+        size_t quads = 0;
+        GLuint texture = 0;   // 0: the font atlas
+        float mode = 0.0f;    // 0 texture, 1 glyphs, 2 soft dot
+        glm::vec4 color{1.0f};
+        glm::vec4 uvTransform{1.0f, 1.0f, 0.0f, 0.0f};
+    };
+
+    void Quad(glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d, glm::vec4 uv, const uint8_t* ca,
+              const uint8_t* cb);
+    void AddLines(const RenderScene& scene, const ViewInfo& view, GlContext& ctx);
+    void AddParticles(const RenderScene& scene, const ViewInfo& view, GlContext& ctx);
+    bool AddTexts(const RenderScene& scene, const ViewInfo& view, GlContext& ctx);
+    void AddText(const TextMesh& t, const ViewInfo& view, GlContext& ctx);
+
+    std::vector<Vertex> vertices;
+    std::vector<Item> items;
+    std::vector<glm::vec3> points;  // a line's points in world space
+    std::vector<float> along;       // distance along the line at each point
+    TextLayout layout;
+    GLint viewProj = -1, uvTransform = -1, tex = -1, color = -1, mode = -1;
+    GLint fog = -1, fogColor = -1, cameraPosition = -1;
+};
+
+}  // namespace verdant

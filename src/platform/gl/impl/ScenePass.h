@@ -1,0 +1,80 @@
+// src/platform/gl/impl/ScenePass.h
+// The 3D part of a camera pass: culling and batching the mesh renderers, the sun's shadow map, the
+// opaque and transparent batches, the procedural sky and the outline rims.
+//
+// Culling and batching: RenderScene groups renderers by mesh and material; here each instance's
+// world box is tested against the camera's frustum planes (and, for shadow casters, the shadow
+// square's), and the visible ones of a batch are written one after another into the frame's
+// instance buffer, so a batch is one instanced draw whatever its size. With batching off (a debug
+// switch for measuring) every instance is its own draw.
+#pragma once
+
+#include "platform/gl/impl/GlContext.h"
+#include "platform/render/Bounds.h"
+
+#include <vector>
+
+namespace verdant {
+
+class Light;
+class Material;
+class RenderScene;
+struct RenderSettings;
+
+/// Meshes, shadows, sky and outlines of one camera.
+class ScenePass {
+public:
+    /// Looks up the programs' uniforms; false when a program is missing.
+    bool Init(GlContext& ctx);
+    /// The light and fog of a camera pass (the shadow square is fitted here).
+    SceneLighting Lighting(const RenderScene& scene, const ViewInfo& view, GlContext& ctx) const;
+    /// Culls and fills the instance buffer for the camera and the shadow map.
+    void Prepare(const RenderScene& scene, const ViewInfo& view, const SceneLighting& light, GlContext& ctx);
+    /// Sends the prepared instances to the GPU.
+    void Upload(GlContext& ctx);
+    /// Draws the shadow casters into the shadow map (nothing without shadows).
+    void DrawShadowMap(const SceneLighting& light, GlContext& ctx);
+    /// Draws the batches below the transparent queue (opaque and cut-out).
+    void DrawOpaque(const ViewInfo& view, const SceneLighting& light, GlContext& ctx);
+    /// Draws the blended batches.
+    void DrawTransparent(const ViewInfo& view, const SceneLighting& light, GlContext& ctx);
+    /// Draws the sky where nothing was drawn (nothing without a sky material).
+    void DrawSky(const RenderScene& scene, const ViewInfo& view, const SceneLighting& light, double time,
+                 GlContext& ctx);
+    /// Draws the rims of the scene's outlines.
+    void DrawOutlines(const RenderScene& scene, const ViewInfo& view, GlContext& ctx);
+
+private:
+    struct VisibleBatch {
+        const GpuMesh* gpu;
+        const Material* material;
+        size_t first;  // index into instanceData
+        int count;
+    };
+    struct LitUniforms {
+        GLint viewProj, uvTransform, color, mainTex, emission, unlit, alphaCutoff, sunDirection, sunColor;
+        GLint ambientSky, ambientEquator, ambientGround, ambientFlat, shadowMap, shadowMatrix, shadowParams;
+        GLint fog, fogColor, cameraPosition;
+    };
+    struct SkyUniforms {
+        GLint inverseViewProj, cameraPosition, skyColor, equatorColor, groundColor, equator, sunDirection, sunColor;
+        GLint sun, moonDirection, moonColor, moon, stars, clouds, cloudsColor, skyFog, fogColor;
+    };
+    struct OutlineUniforms {
+        GLint model, viewProj, viewport, width, color;
+    };
+
+    void DrawBatches(const ViewInfo& view, const SceneLighting& light, GlContext& ctx, bool transparent);
+    void DrawInstances(const VisibleBatch& b, GlContext& ctx, int& counter) const;
+
+    LitUniforms lit{};
+    SkyUniforms sky{};
+    OutlineUniforms outline{};
+    GLint shadowViewProj = -1;
+    std::vector<InstanceData> instanceData;  // the camera's instances, then (once uploaded) the shadow casters
+    std::vector<InstanceData> shadowData;
+    std::vector<VisibleBatch> cameraBatches;
+    std::vector<VisibleBatch> shadowBatches;
+};
+
+}  // namespace verdant
