@@ -6,6 +6,10 @@ namespace {
 uint64_t nextInstanceId = 1;
 }
 
+void detail::Release(RefAnchor* a) {
+    if (a && --a->count == 0) delete a;
+}
+
 Object::Object() : instanceId(nextInstanceId++) {}
 
 Object::~Object() {

@@ -44,10 +44,9 @@ namespace detail {
 inline void Retain(RefAnchor* a) {
     if (a) ++a->count;
 }
-/// Drops one reference; frees the anchor with the last one.
-inline void Release(RefAnchor* a) {
-    if (a && --a->count == 0) delete a;
-}
+/// Drops one reference; frees the anchor with the last one. Out of line: inlined into copies of
+/// lambdas holding the same reference, GCC 12 loses track of the count and warns of a use after free.
+void Release(RefAnchor* a);
 }  // namespace detail
 
 }  // namespace verdant
