@@ -1,0 +1,362 @@
+// What a big garden costs: 1,000 grown plants of 8 fruit slots each, 500 growing seeds and 200 loose
+// fruits (about 925 KB of stored text). Measured: one garden save (text written and committed to the
+// profile's store, as planting and harvests do), the load of that text with every object created, one
+// frame of the garden growing (seeds, fruits, slot countdowns, the collect button's timer), and the
+// collect button's search on its own. Times are taken one by one so the counters give median and p99.
+// The garden has no decorations yet (there is no decoration component to place), so none are made.
+#include "garden/FruitGrowth.h"
+#include "garden/FruitPlantSpawner.h"
+#include "garden/GardenMarkers.h"
+#include "garden/SeedCollector.h"
+#include "garden/SeedGrowth.h"
+#include "items/InventoryManager.h"
+#include "persistence/SaveSystem.h"
+#include "platform/core/Engine.h"
+#include "platform/device/Device.h"
+#include "platform/json/Json.h"
+#include "platform/log/Log.h"
+#include "platform/physics/Physics.h"
+#include "platform/random/Random.h"
+#include "platform/render/Screen.h"
+#include "platform/runtime/Runtime.h"
+#include "platform/runtime/Settings.h"
+#include "platform/ui/UI.h"
+
+#include <benchmark/benchmark.h>
+
+#include <stdlib.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace verdant;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kPlants = 1000;
+constexpr int kSlots = 8;
+constexpr int kSeeds = 500;
+constexpr int kLooseFruits = 200;
+// Frames (1/60 s) after a load until every slot shows its stored fruit again (a 10 s countdown).
+constexpr int kSlotsFilledFrames = 11 * 60;
+
+class BenchFolder {
+public:
+    BenchFolder() {
+        char pattern[] = "/tmp/verdant-garden-bench-XXXXXX";
+        if (mkdtemp(pattern)) path = pattern;
+    }
+    ~BenchFolder() {
+        std::error_code ec;
+        if (!path.empty()) std::filesystem::remove_all(path, ec);
+    }
+    std::string path;
+};
+
+void ReportPercentiles(benchmark::State& state, std::vector<double>& seconds) {
+    if (seconds.empty()) return;
+    std::sort(seconds.begin(), seconds.end());
+    auto at = [&](double q) { return seconds[static_cast<size_t>(q * static_cast<double>(seconds.size() - 1))] * 1e3; };
+    state.counters["p50_ms"] = at(0.50);
+    state.counters["p99_ms"] = at(0.99);
+    state.counters["max_ms"] = seconds.back() * 1e3;
+}
+
+// The catalogue and templates of the big garden: a seed that never finishes within the run, its
+// 8-slot plant and the plant's fruit, each with the colliders and markers the game gives them.
+class GardenCatalogue {
+public:
+    GardenCatalogue()
+        : fruit("Big Fruit",
+                [](GameObject& root) {
+                    root.AddComponent<FruitGrowth>().plantName = "Big";
+                    root.AddComponent<SphereCollider>().SetRadius(0.1f);
+                    root.AddComponent<FruitInfo>();
+                }),
+          plant("Big Plant",
+                [](GameObject& root) {
+                    FruitPlantSpawner& spawner = root.AddComponent<FruitPlantSpawner>();
+                    spawner.itemId = "Big";
+                    root.AddComponent<BoxCollider>();
+                    root.AddComponent<PlantInfo>();
+                    for (int i = 0; i < kSlots; ++i) {
+                        GameObject& point = root.AddChild("Slot" + std::to_string(i));
+                        point.transform().SetLocalPosition(Vec3(0.1f * static_cast<float>(i), 1.0f, 0.0f));
+                        spawner.slots.push_back(&point.transform());
+                    }
+                }),
+          seed("Big Seed", [](GameObject& root) {
+              root.AddComponent<SeedGrowth>().itemId = "Big Seed";
+              root.AddComponent<SphereCollider>().SetRadius(0.1f);
+              root.AddComponent<SeedInfo>();
+          }) {
+        db = std::make_shared<ItemCategoryDatabase>();
+        ItemDefinition s;
+        s.id = "Big Seed";
+        s.category = ItemCategory::Seed;
+        s.plantType = PlantType::Reusable;
+        s.time = 1.0e6f;
+        s.seed = &seed;
+        s.plant = &plant;
+        ItemDefinition f;
+        f.id = "Big";
+        f.category = ItemCategory::Fruit;
+        f.fruitMinWeight = 0.5f;
+        f.fruitMaxWeight = 1.5f;
+        f.time = 1000.0f;
+        f.respawnInterval = 10.0f;
+        f.fruit = &fruit;
+        f.plant = &plant;
+        ItemCategoryDatabase::Append(db->seedDatabase, s);
+        ItemCategoryDatabase::Append(db->fruitDefinitions, f);
+    }
+
+    Template fruit;
+    Template plant;
+    Template seed;
+    std::shared_ptr<ItemCategoryDatabase> db;
+};
+
+// One run of the game on a profile folder: the inventory store, the save system with its garden root,
+// and the player with the collect button.
+class GardenRun {
+public:
+    GardenRun(const std::string& folder, const GardenCatalogue& catalogue) {
+        Screen::SetSize(1280, 720);
+        RuntimeOptions options;
+        options.profileFolder = folder;
+        rt = std::make_unique<Runtime>(options);
+        World& w = rt->world();
+        w.BeginBuild();
+        store = &GameObject::Create("InventoryManager").AddComponent<InventoryManager>();
+        store->categoryDatabase = catalogue.db;
+        GameObject& saveObject = GameObject::Create("SaveSystem");
+        save = &saveObject.AddComponent<SaveSystem>();
+        save->root = &saveObject.AddChild("Garden").transform();
+        save->decor = &saveObject.AddChild("Decor").transform();
+        save->inventoryManager = store;
+        GameObject& canvas = GameObject::Create("HudCanvas");
+        canvas.AddComponent<RectTransform>();
+        canvas.AddComponent<Canvas>();
+        GameObject& buttonObject = canvas.AddChild("CollectButton");
+        buttonObject.AddComponent<RectTransform>().sizeDelta = Vec2(200, 200);
+        buttonObject.AddComponent<Image>();
+        Button& button = buttonObject.AddComponent<Button>();
+        buttonObject.SetActive(false);
+        GameObject& player = GameObject::Create("Player");
+        player.transform().SetPosition(Vec3(10.0f, 0.0f, 10.0f));
+        collector = &player.AddComponent<SeedCollector>();
+        collector->collectButton = &button;
+        w.EndBuild();
+    }
+    ~GardenRun() { rt.reset(); }
+
+    /// Plants, seeds and loose fruits in a grid, every slot holding a half-grown fruit.
+    void Grow(const GardenCatalogue& catalogue) {
+        Transform* root = save->root.Get();
+        std::vector<FruitPlantSpawner*> spawners;
+        for (int i = 0; i < kPlants; ++i) {
+            const Vec3 at(2.0f * static_cast<float>(i % 40), 0.2f, 2.0f * static_cast<float>(i / 40));
+            GameObject* go = Instantiate(catalogue.plant, at, Quat::identity, root);
+            spawners.push_back(go->GetComponent<FruitPlantSpawner>());
+        }
+        for (int i = 0; i < kSeeds; ++i) {
+            const Vec3 at(1.0f + 2.0f * static_cast<float>(i % 40), 0.2f, 1.0f + 2.0f * static_cast<float>(i / 40));
+            Instantiate(catalogue.seed, at, Quat::identity, root);
+        }
+        for (int i = 0; i < kLooseFruits; ++i) {
+            const Vec3 at(1.0f + 2.0f * static_cast<float>(i % 20), 0.2f, 60.0f + 2.0f * static_cast<float>(i / 20));
+            FruitGrowth* f = Instantiate(catalogue.fruit, at, Quat::identity, root)->GetComponent<FruitGrowth>();
+            f->SetWeight(1.0f);
+            f->SetGrowDuration(1000.0f);
+            f->SetTimer(static_cast<float>(i));
+        }
+        rt->Step(2);  // everything starts; the save system finds nothing and loads an empty store
+        for (FruitPlantSpawner* s : spawners) {
+            s->InitStatesIfNeeded();
+            for (int j = 0; j < kSlots; ++j) s->SpawnFruit(j, 100.0f + static_cast<float>(j), 0.6f + 0.1f * static_cast<float>(j));
+        }
+        rt->Step(2);
+        Physics::SyncTransforms();
+    }
+
+    std::unique_ptr<Runtime> rt;
+    InventoryManager* store = nullptr;
+    SaveSystem* save = nullptr;
+    SeedCollector* collector = nullptr;
+};
+
+// A profile folder holding the big garden, saved once; made on first use and shared.
+struct StoredGarden {
+    StoredGarden() {
+        LogCapture quiet(true);
+        Random::InitState(3);
+        GardenRun run(folder.path, catalogue);
+        run.Grow(catalogue);
+        run.save->Save();
+        bytes = settings.GetString(SaveSystem::SAVE_KEY).size();
+    }
+    GardenCatalogue catalogue;
+    BenchFolder folder;
+    size_t bytes = 0;
+};
+
+StoredGarden& Stored() {
+    static StoredGarden stored;
+    return stored;
+}
+
+// A garden save, text and commit together. Argument: saves between two untimed folds of the
+// write-ahead log into the database (0: never, as while the game stays in the foreground).
+void BM_GardenSave(benchmark::State& state) {
+    StoredGarden& g = Stored();
+    LogCapture quiet(true);
+    GardenRun run(g.folder.path, g.catalogue);
+    run.rt->Step(kSlotsFilledFrames);  // loads the stored garden and lets the slot fruits reappear
+    const int64_t foldEvery = state.range(0);
+    int64_t n = 0;
+    std::vector<double> samples;
+    for (auto _ : state) {
+        run.rt->Step();  // untimed: the garden grows a frame, so every save writes new timers
+        if (foldEvery > 0 && ++n % foldEvery == 0) run.rt->store().Checkpoint();
+        const auto start = Clock::now();
+        run.save->Save();
+        const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+        state.SetIterationTime(elapsed);
+        samples.push_back(elapsed);
+    }
+    ReportPercentiles(state, samples);
+    state.counters["text_kb"] = static_cast<double>(settings.GetString(SaveSystem::SAVE_KEY).size()) / 1024.0;
+}
+BENCHMARK(BM_GardenSave)->Arg(0)->Arg(16)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(300);
+
+// The text of a save alone: the garden collected and written as JSON, without the commit.
+void BM_GardenSaveText(benchmark::State& state) {
+    StoredGarden& g = Stored();
+    LogCapture quiet(true);
+    GardenRun run(g.folder.path, g.catalogue);
+    run.rt->Step(kSlotsFilledFrames);
+    std::string text;
+    std::vector<double> samples;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        Json::Write(run.save->Collect(Device::UtcNow()), text);
+        const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+        state.SetIterationTime(elapsed);
+        samples.push_back(elapsed);
+        benchmark::DoNotOptimize(text.data());
+    }
+    ReportPercentiles(state, samples);
+    state.counters["text_kb"] = static_cast<double>(text.size()) / 1024.0;
+}
+// The garden gathered into its stored record alone (the walk over the garden, without the JSON).
+void BM_GardenCollect(benchmark::State& state) {
+    StoredGarden& g = Stored();
+    LogCapture quiet(true);
+    GardenRun run(g.folder.path, g.catalogue);
+    run.rt->Step(kSlotsFilledFrames);
+    std::vector<double> samples;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        SaveData data = run.save->Collect(Device::UtcNow());
+        const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+        benchmark::DoNotOptimize(data.spawners.data());
+        state.SetIterationTime(elapsed);
+        samples.push_back(elapsed);
+    }
+    ReportPercentiles(state, samples);
+}
+BENCHMARK(BM_GardenCollect)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(300);
+
+BENCHMARK(BM_GardenSaveText)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(300);
+
+void BM_GardenLoad(benchmark::State& state) {
+    StoredGarden& g = Stored();
+    LogCapture quiet(true);
+    std::vector<double> samples;
+    for (auto _ : state) {
+        GardenRun run(g.folder.path, g.catalogue);
+        const auto start = Clock::now();
+        run.save->Load();
+        const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+        state.SetIterationTime(elapsed);
+        samples.push_back(elapsed);
+        if (run.save->root->gameObject().GetComponentsInChildren<FruitPlantSpawner>().size() != kPlants) {
+            state.SkipWithError("the garden did not come back whole");
+            break;
+        }
+    }
+    ReportPercentiles(state, samples);
+}
+BENCHMARK(BM_GardenLoad)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// The frame, 10 s after a load, in which every slot's stored fruit comes back (8,000 fruits made at once).
+void BM_SlotRefillFrame(benchmark::State& state) {
+    StoredGarden& g = Stored();
+    LogCapture quiet(true);
+    const size_t full = static_cast<size_t>(kPlants * kSlots + kLooseFruits);
+    std::vector<double> samples;
+    for (auto _ : state) {
+        GardenRun run(g.folder.path, g.catalogue);
+        run.rt->Step(590);  // loaded; the countdowns are 10 s
+        double worst = 0.0;
+        for (int i = 0; i < 30; ++i) {
+            const auto start = Clock::now();
+            run.rt->Step();
+            worst = std::max(worst, std::chrono::duration<double>(Clock::now() - start).count());
+            if (run.save->root->gameObject().GetComponentsInChildren<FruitGrowth>().size() == full) break;
+        }
+        state.SetIterationTime(worst);
+        samples.push_back(worst);
+    }
+    ReportPercentiles(state, samples);
+}
+BENCHMARK(BM_SlotRefillFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// One whole frame of the loaded garden: growth of every seed and fruit, the slot countdowns, the
+// collect button's search when its interval comes round, and the engine's own frame work.
+void BM_GardenFrame(benchmark::State& state) {
+    StoredGarden& g = Stored();
+    LogCapture quiet(true);
+    GardenRun run(g.folder.path, g.catalogue);
+    run.rt->Step(kSlotsFilledFrames);  // loaded, and the slot fruits back after their countdown
+    const size_t fruits = run.save->root->gameObject().GetComponentsInChildren<FruitGrowth>().size();
+    if (fruits != static_cast<size_t>(kPlants * kSlots + kLooseFruits)) state.SkipWithError("slot fruits missing");
+    std::vector<double> samples;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        run.rt->Step();
+        const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+        state.SetIterationTime(elapsed);
+        samples.push_back(elapsed);
+    }
+    ReportPercentiles(state, samples);
+}
+BENCHMARK(BM_GardenFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(600);
+
+// The collect button's search alone, among the plants' slot fruits.
+void BM_CollectSearch(benchmark::State& state) {
+    StoredGarden& g = Stored();
+    LogCapture quiet(true);
+    GardenRun run(g.folder.path, g.catalogue);
+    run.rt->Step(kSlotsFilledFrames);
+    Physics::SyncTransforms();
+    std::vector<double> samples;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        benchmark::DoNotOptimize(run.collector->GetNearestMaturedFruit());
+        const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+        state.SetIterationTime(elapsed);
+        samples.push_back(elapsed);
+    }
+    ReportPercentiles(state, samples);
+    state.counters["text_kb"] = static_cast<double>(g.bytes) / 1024.0;
+}
+BENCHMARK(BM_CollectSearch)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(2000);
+
+}  // namespace
