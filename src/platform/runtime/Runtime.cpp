@@ -18,8 +18,17 @@ namespace verdant {
 class Runtime::SettingsFlush : public EngineService {
 public:
     explicit SettingsFlush(SettingsStore& store) : store(store) {}
+    // Past this many log pages (~4 MB, a few garden saves) the log is folded in on the next frame
+    // that writes nothing, so the log stays small and no commit the player waits on pays for a
+    // large checkpoint.
+    static constexpr int kIdleCheckpointPages = 1024;
+
     void OnFrameEnd() override {
-        if (store.HasPendingChanges()) store.Flush();
+        if (store.HasPendingChanges()) {
+            store.Flush();
+        } else if (store.WalPages() >= kIdleCheckpointPages) {
+            store.Checkpoint();
+        }
     }
     void OnPause(bool paused) override {
         store.Flush();

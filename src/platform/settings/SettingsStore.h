@@ -81,6 +81,8 @@ public:
     /// Copies the write-ahead log into the database file and empties it. Takes milliseconds:
     /// call it when the game is paused or idle, never on a frame the player is waiting for.
     void Checkpoint();
+    /// Pages in the write-ahead log since the last checkpoint (what a Checkpoint would fold in).
+    int WalPages() const { return walPages; }
 
 private:
     using Value = std::variant<int32_t, float, std::string>;

@@ -52,6 +52,21 @@ TEST_F(RuntimeTest, ChangesReachTheDiskAtTheEndOfTheFrameThatMadeThem) {
     EXPECT_EQ(StoredInt(profile.Path(), "Coins"), 75) << "a change made inside a frame is written at its end";
 }
 
+TEST_F(RuntimeTest, TheLogIsFoldedInOnAFrameThatWritesNothing) {
+    Runtime rt(Options());
+    int pagesBefore = 0;
+    for (int i = 0; i < 6; ++i) {
+        // A whole new garden text, as after every harvest.
+        settings.SetString("GAME_SAVE", std::string(900 * 1024, static_cast<char>('a' + i)));
+        rt.Step();
+        EXPECT_GT(rt.store().WalPages(), pagesBefore) << "a frame that writes never checkpoints";
+        pagesBefore = rt.store().WalPages();
+    }
+    ASSERT_GE(rt.store().WalPages(), 1024);
+    rt.Step();  // nothing to write: the log is folded in
+    EXPECT_EQ(rt.store().WalPages(), 0);
+}
+
 TEST_F(RuntimeTest, PauseAndQuitWritePendingChanges) {
     Runtime rt(Options());
     GameObject::Create("Bank").AddComponent<CoinBank>();
