@@ -25,6 +25,32 @@ std::vector<T*> Below(const Ref<Transform>& container) {
     return t->gameObject().GetComponentsInChildren<T>(false);
 }
 
+// What a save collects below the garden root, each list in hierarchy order, active objects only.
+struct GardenContents {
+    std::vector<const SeedGrowth*> seeds;
+    std::vector<const FruitGrowth*> looseFruits;  // not in a plant's slot
+    std::vector<const FruitPlantSpawner*> plants;
+};
+
+// One walk for all three kinds: the save runs after every harvest, and a big garden has tens of
+// thousands of objects, so walking it once per kind (and looking up each fruit's parent) shows.
+void CollectBelow(const GameObject& go, bool parentIsPlant, GardenContents& out) {
+    if (go.IsDestroyed() || !go.activeInHierarchy()) return;
+    bool isPlant = false;
+    for (const auto& c : go.Components()) {
+        if (c->IsDestroyed()) continue;
+        if (auto* seed = dynamic_cast<const SeedGrowth*>(c.get())) {
+            out.seeds.push_back(seed);
+        } else if (auto* fruit = dynamic_cast<const FruitGrowth*>(c.get())) {
+            if (!parentIsPlant) out.looseFruits.push_back(fruit);  // slot fruits are stored through their slot
+        } else if (auto* plant = dynamic_cast<const FruitPlantSpawner*>(c.get())) {
+            out.plants.push_back(plant);
+            isPlant = true;
+        }
+    }
+    for (const Transform* child : go.transform().Children()) CollectBelow(child->gameObject(), isPlant, out);
+}
+
 // The stored garden as the save system writes it: an object whose lists, where present, are lists.
 // Anything else is not ours to read: reading it would drop the player's garden at the next save.
 bool ReadStoredGarden(std::string_view stored, SaveData& out, std::string& why) {
@@ -99,16 +125,19 @@ SaveData SaveSystem::Collect(std::chrono::system_clock::time_point moment) const
     SaveData data;
     data.timestamp = ToUtcTicks(moment);
 
-    for (const SeedGrowth* seed : Below<SeedGrowth>(root)) {
+    GardenContents garden;
+    if (const Transform* r = root.Get()) {
+        const Transform* parent = r->parent();
+        bool rootParentIsPlant = parent && parent->gameObject().GetComponent<FruitPlantSpawner>();
+        CollectBelow(r->gameObject(), rootParentIsPlant, garden);
+    }
+    for (const SeedGrowth* seed : garden.seeds) {
         data.seeds.push_back({seed->itemId, seed->transform().position(), seed->timer, seed->seedWeight});
     }
-    for (const FruitGrowth* fruit : Below<FruitGrowth>(root)) {
-        // A fruit in a plant's slot is stored through its slot.
-        const Transform* parent = fruit->transform().parent();
-        if (parent && parent->gameObject().GetComponent<FruitPlantSpawner>()) continue;
+    for (const FruitGrowth* fruit : garden.looseFruits) {
         data.fruits.push_back({fruit->plantName, fruit->transform().position(), fruit->timer, fruit->weight});
     }
-    const std::vector<FruitPlantSpawner*> plants = Below<FruitPlantSpawner>(root);
+    const std::vector<const FruitPlantSpawner*>& plants = garden.plants;
     for (const FruitPlantSpawner* plant : plants) {
         if (plant->states.empty()) continue;
         SpawnerSaveData record;
