@@ -41,19 +41,6 @@ MeshPtr NewMesh(const char* name) {
     return m;
 }
 
-uint32_t AddVertex(Mesh& m, Vec3 p, Vec3 n, Vec2 uv) {
-    m.positions.push_back(p);
-    m.normals.push_back(n);
-    m.uvs.push_back(uv);
-    return static_cast<uint32_t>(m.positions.size() - 1);
-}
-
-void AddTriangle(Mesh& m, uint32_t a, uint32_t b, uint32_t c) {
-    m.indices.push_back(a);
-    m.indices.push_back(b);
-    m.indices.push_back(c);
-}
-
 void Finish(Mesh& m) {
     m.colors.assign(m.positions.size(), Color::white);
     m.RecalculateBounds();
@@ -131,15 +118,15 @@ MeshPtr RoundedBox(Vec3 size, float radius, int segments) {
                 // nearest point of the inner box, in the direction of the box point it stands for.
                 glm::vec3 c = glm::clamp(q, -inner, inner);
                 glm::vec3 n = glm::normalize(q - c);
-                AddVertex(*m, Vec3(c + n * radius), Vec3(n),
+                m->AddVertex(Vec3(c + n * radius), Vec3(n),
                           Vec2(static_cast<float>(i) / static_cast<float>(nu - 1), static_cast<float>(j) / static_cast<float>(nv - 1)));
             }
         }
         for (int i = 0; i + 1 < nu; ++i) {
             for (int j = 0; j + 1 < nv; ++j) {
                 uint32_t a = base + i * nv + j, b = a + 1, d = base + (i + 1) * nv + j, c = d + 1;
-                AddTriangle(*m, a, b, c);
-                AddTriangle(*m, a, c, d);
+                m->AddTriangle(a, b, c);
+                m->AddTriangle(a, c, d);
             }
         }
     }
@@ -169,15 +156,15 @@ MeshPtr Torus(float majorRadius, float minorRadius, int segments, int sides) {
             Vec3 n(std::cos(v) * std::cos(u), std::sin(v), std::cos(v) * std::sin(u));
             float ring = majorRadius + minorRadius * std::cos(v);
             Vec3 p(ring * std::cos(u), minorRadius * std::sin(v), ring * std::sin(u));
-            AddVertex(*m, p, n, Vec2(static_cast<float>(i) / static_cast<float>(segments), static_cast<float>(j) / static_cast<float>(sides)));
+            m->AddVertex(p, n, Vec2(static_cast<float>(i) / static_cast<float>(segments), static_cast<float>(j) / static_cast<float>(sides)));
         }
     }
     for (int i = 0; i < segments; ++i) {
         for (int j = 0; j < sides; ++j) {
             // Corners in the order tube-step, then ring-step: clockwise seen from outside.
             uint32_t a = i * cols + j, b = a + 1, d = (i + 1) * cols + j, c = d + 1;
-            AddTriangle(*m, a, b, c);
-            AddTriangle(*m, a, c, d);
+            m->AddTriangle(a, b, c);
+            m->AddTriangle(a, c, d);
         }
     }
     Finish(*m);
@@ -216,15 +203,15 @@ MeshPtr Leaf(const LeafOptions& o) {
         float w = i == segments ? 0.0f : halfWidth * shape;
         Vec2 uvMid(0.5f, t);
         if (w <= kTiny) {
-            uint32_t k = AddVertex(front, Vec3(centre), Vec3::back, uvMid);
+            uint32_t k = front.AddVertex(Vec3(centre), Vec3::back, uvMid);
             rows.push_back({k, k, k});
             continue;
         }
         glm::vec3 lift = facing * (fold * w);
         Row r;
-        r.left = AddVertex(front, Vec3(centre - side * w + lift), Vec3::back, Vec2(0.5f - w / (2 * halfWidth), t));
-        r.mid = AddVertex(front, Vec3(centre), Vec3::back, uvMid);
-        r.right = AddVertex(front, Vec3(centre + side * w + lift), Vec3::back, Vec2(0.5f + w / (2 * halfWidth), t));
+        r.left = front.AddVertex(Vec3(centre - side * w + lift), Vec3::back, Vec2(0.5f - w / (2 * halfWidth), t));
+        r.mid = front.AddVertex(Vec3(centre), Vec3::back, uvMid);
+        r.right = front.AddVertex(Vec3(centre + side * w + lift), Vec3::back, Vec2(0.5f + w / (2 * halfWidth), t));
         rows.push_back(r);
     }
     for (size_t i = 0; i + 1 < rows.size(); ++i) {
@@ -232,8 +219,8 @@ MeshPtr Leaf(const LeafOptions& o) {
         const Row& b = rows[i + 1];
         // Left half then right half; each quad runs up its left edge, then across: clockwise from -z.
         auto half = [&](uint32_t a0, uint32_t a1, uint32_t b0, uint32_t b1) {
-            if (a0 != a1) AddTriangle(front, a0, b0, a1);
-            if (b0 != b1) AddTriangle(front, a1, b0, b1);
+            if (a0 != a1) front.AddTriangle(a0, b0, a1);
+            if (b0 != b1) front.AddTriangle(a1, b0, b1);
         };
         half(a.left, a.mid, b.left, b.mid);
         half(a.mid, a.right, b.mid, b.right);
@@ -254,7 +241,7 @@ MeshPtr Leaf(const LeafOptions& o) {
     }
     for (size_t i = 0; i < front.indices.size(); i += 3) {
         uint32_t o = static_cast<uint32_t>(n);
-        AddTriangle(*m, front.indices[i] + o, front.indices[i + 2] + o, front.indices[i + 1] + o);
+        m->AddTriangle(front.indices[i] + o, front.indices[i + 2] + o, front.indices[i + 1] + o);
     }
     Finish(*m);
     return m;
@@ -335,7 +322,7 @@ MeshPtr Lathe(const std::vector<Vec2>& input, int segments, bool capEnds, float 
         for (int j = 0; j < cols; ++j) {
             float phi = kTwoPi * static_cast<float>(j % segments) / static_cast<float>(segments);
             float c = std::cos(phi), s = std::sin(phi);
-            AddVertex(*m, Vec3(r * c, profile[k].y, r * s), SafeNormalize(glm::vec3(n2.x * c, n2.y, n2.x * s), Vec3::up),
+            m->AddVertex(Vec3(r * c, profile[k].y, r * s), SafeNormalize(glm::vec3(n2.x * c, n2.y, n2.x * s), Vec3::up),
                       Vec2(static_cast<float>(j) / static_cast<float>(segments), along[k] / along.back()));
         }
         return first;
@@ -360,24 +347,24 @@ MeshPtr Lathe(const std::vector<Vec2>& input, int segments, bool capEnds, float 
         for (int j = 0; j < segments; ++j) {
             uint32_t a = ringOut[k] + j, d = a + 1, b = ringIn[k + 1] + j, c = b + 1;
             // Profile step, then around: clockwise seen from the outside (the profile's right).
-            if (!poleB) AddTriangle(*m, a, b, c);
-            if (!poleA) AddTriangle(*m, a, c, d);
+            if (!poleB) m->AddTriangle(a, b, c);
+            if (!poleA) m->AddTriangle(a, c, d);
         }
     }
     if (capEnds) {
         auto addCap = [&](size_t k, bool up) {
             float r = profile[k].x, y = profile[k].y;
             Vec3 n = up ? Vec3::up : Vec3::down;
-            uint32_t centre = AddVertex(*m, Vec3(0.0f, y, 0.0f), n, Vec2(0.5f, 0.5f));
+            uint32_t centre = m->AddVertex(Vec3(0.0f, y, 0.0f), n, Vec2(0.5f, 0.5f));
             uint32_t first = static_cast<uint32_t>(m->positions.size());
             for (int j = 0; j < segments; ++j) {
                 float phi = kTwoPi * static_cast<float>(j) / static_cast<float>(segments);
                 float c = std::cos(phi), s = std::sin(phi);
-                AddVertex(*m, Vec3(r * c, y, r * s), n, Vec2(0.5f + 0.5f * c, 0.5f + 0.5f * s));
+                m->AddVertex(Vec3(r * c, y, r * s), n, Vec2(0.5f + 0.5f * c, 0.5f + 0.5f * s));
             }
             for (int j = 0; j < segments; ++j) {
                 uint32_t r0 = first + j, r1 = first + (j + 1) % segments;
-                up ? AddTriangle(*m, centre, r1, r0) : AddTriangle(*m, centre, r0, r1);
+                up ? m->AddTriangle(centre, r1, r0) : m->AddTriangle(centre, r0, r1);
             }
         };
         // An end faces away from the way the profile leaves it; a level first step falls back to the

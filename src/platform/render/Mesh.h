@@ -40,6 +40,19 @@ public:
 
     /// Sets bounds to the box around the positions (an empty mesh gets an empty box at the origin).
     void RecalculateBounds();
+    /// Appends a vertex (position, normal, uv) and returns its index; colours are the caller's to fill.
+    uint32_t AddVertex(Vec3 p, Vec3 n, Vec2 uv) {
+        positions.push_back(p);
+        normals.push_back(n);
+        uvs.push_back(uv);
+        return static_cast<uint32_t>(positions.size() - 1);
+    }
+    /// Appends one triangle of vertex indices (clockwise seen from the front).
+    void AddTriangle(uint32_t a, uint32_t b, uint32_t c) {
+        indices.push_back(a);
+        indices.push_back(b);
+        indices.push_back(c);
+    }
     /// Sets every normal to the area-weighted average of the faces using that vertex, so vertices
     /// shared between faces come out smooth and split ones flat; unused vertices get (0, 1, 0).
     void RecalculateNormals();

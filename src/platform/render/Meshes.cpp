@@ -35,23 +35,10 @@ MeshPtr NewMesh(const char* name) {
     return m;
 }
 
-uint32_t AddVertex(Mesh& m, Vec3 p, Vec3 n, Vec2 uv) {
-    m.positions.push_back(p);
-    m.normals.push_back(n);
-    m.uvs.push_back(uv);
-    return static_cast<uint32_t>(m.positions.size() - 1);
-}
-
-void AddTriangle(Mesh& m, uint32_t a, uint32_t b, uint32_t c) {
-    m.indices.push_back(a);
-    m.indices.push_back(b);
-    m.indices.push_back(c);
-}
-
 /// Corners clockwise seen from the front: two triangles sharing the 0-2 diagonal.
 void AddQuad(Mesh& m, uint32_t a, uint32_t b, uint32_t c, uint32_t d) {
-    AddTriangle(m, a, b, c);
-    AddTriangle(m, a, c, d);
+    m.AddTriangle(a, b, c);
+    m.AddTriangle(a, c, d);
 }
 
 void Finish(Mesh& m) {
@@ -77,7 +64,7 @@ void LatLongBody(Mesh& m, float radius, int segments, const std::vector<Latitude
             Vec3 n(st * std::cos(phi), ct, st * std::sin(phi));
             Vec3 p = glm::vec3(n) * radius + glm::vec3(0.0f, rows[i].yOffset, 0.0f);
             float v = 0.5f + p.y / totalHeight;
-            AddVertex(m, p, n, Vec2(static_cast<float>(j) / static_cast<float>(segments), v));
+            m.AddVertex(p, n, Vec2(static_cast<float>(j) / static_cast<float>(segments), v));
         }
     }
     uint32_t last = static_cast<uint32_t>(rows.size() - 1);
@@ -85,8 +72,8 @@ void LatLongBody(Mesh& m, float radius, int segments, const std::vector<Latitude
         for (int j = 0; j < segments; ++j) {
             uint32_t a = i * cols + j, b = a + 1, d = (i + 1) * cols + j, c = d + 1;
             // Rows at a pole collapse to a point: one triangle of each quad there has no area.
-            if (i != 0) AddTriangle(m, a, b, c);
-            if (i + 1 != last) AddTriangle(m, a, c, d);
+            if (i != 0) m.AddTriangle(a, b, c);
+            if (i + 1 != last) m.AddTriangle(a, c, d);
         }
     }
 }
@@ -94,19 +81,19 @@ void LatLongBody(Mesh& m, float radius, int segments, const std::vector<Latitude
 /// A flat disc of vertices facing up (+y) or down, at height y.
 void AddCap(Mesh& m, float radius, float y, int segments, bool up) {
     Vec3 n = up ? Vec3::up : Vec3::down;
-    uint32_t center = AddVertex(m, Vec3(0.0f, y, 0.0f), n, Vec2(0.5f, 0.5f));
+    uint32_t center = m.AddVertex(Vec3(0.0f, y, 0.0f), n, Vec2(0.5f, 0.5f));
     uint32_t first = static_cast<uint32_t>(m.positions.size());
     for (int j = 0; j < segments; ++j) {
         float phi = kTwoPi * static_cast<float>(j) / static_cast<float>(segments);
         float c = std::cos(phi), s = std::sin(phi);
-        AddVertex(m, Vec3(radius * c, y, radius * s), n, Vec2(0.5f + 0.5f * c, 0.5f + 0.5f * s));
+        m.AddVertex(Vec3(radius * c, y, radius * s), n, Vec2(0.5f + 0.5f * c, 0.5f + 0.5f * s));
     }
     for (int j = 0; j < segments; ++j) {
         uint32_t r0 = first + j, r1 = first + (j + 1) % segments;
         if (up) {
-            AddTriangle(m, center, r1, r0);
+            m.AddTriangle(center, r1, r0);
         } else {
-            AddTriangle(m, center, r0, r1);
+            m.AddTriangle(center, r0, r1);
         }
     }
 }
@@ -133,7 +120,7 @@ MeshPtr Box(Vec3 size) {
         uint32_t base = static_cast<uint32_t>(m->positions.size());
         for (const auto& st : corners) {
             glm::vec3 p = (f.n + f.u * st[0] + f.v * st[1]) * h;
-            AddVertex(*m, p, f.n, Vec2((st[0] + 1) * 0.5f, (st[1] + 1) * 0.5f));
+            m->AddVertex(p, f.n, Vec2((st[0] + 1) * 0.5f, (st[1] + 1) * 0.5f));
         }
         AddQuad(*m, base, base + 1, base + 2, base + 3);
     }
@@ -196,7 +183,7 @@ MeshPtr Icosphere(float radius, int subdivisions) {
     for (const glm::vec3& n : verts) {
         // A plain spherical projection: good enough for the untextured low-poly look; it has a seam.
         Vec2 uv(std::atan2(n.z, n.x) / kTwoPi + 0.5f, std::asin(std::clamp(n.y, -1.0f, 1.0f)) / kPi + 0.5f);
-        AddVertex(*m, n * radius, n, uv);
+        m->AddVertex(n * radius, n, uv);
     }
     m->indices = std::move(tris);
     Finish(*m);
@@ -214,8 +201,8 @@ MeshPtr Cylinder(float radius, float height, int segments) {
         float phi = kTwoPi * static_cast<float>(j % segments) / static_cast<float>(segments);
         Vec3 n(std::cos(phi), 0.0f, std::sin(phi));
         float u = static_cast<float>(j) / static_cast<float>(segments);
-        AddVertex(*m, Vec3(radius * n.x, -hy, radius * n.z), n, Vec2(u, 0.0f));
-        AddVertex(*m, Vec3(radius * n.x, hy, radius * n.z), n, Vec2(u, 1.0f));
+        m->AddVertex(Vec3(radius * n.x, -hy, radius * n.z), n, Vec2(u, 0.0f));
+        m->AddVertex(Vec3(radius * n.x, hy, radius * n.z), n, Vec2(u, 1.0f));
     }
     for (int j = 0; j < segments; ++j) {
         uint32_t b0 = base + 2 * j, t0 = b0 + 1, b1 = b0 + 2, t1 = b0 + 3;
@@ -244,10 +231,10 @@ MeshPtr Cone(float radius, float height, int segments) {
         float u1 = static_cast<float>(j + 1) / static_cast<float>(segments);
         // The tip gets a vertex per side, with the side's middle normal, so the shading stays smooth
         // around the cone instead of pinching to one normal at the tip.
-        uint32_t b0 = AddVertex(*m, Vec3(radius * std::cos(phi0), -hy, radius * std::sin(phi0)), slantNormal(phi0), Vec2(u0, 0));
-        uint32_t tip = AddVertex(*m, Vec3(0.0f, hy, 0.0f), slantNormal(phiMid), Vec2((u0 + u1) * 0.5f, 1));
-        uint32_t b1 = AddVertex(*m, Vec3(radius * std::cos(phi1), -hy, radius * std::sin(phi1)), slantNormal(phi1), Vec2(u1, 0));
-        AddTriangle(*m, b0, tip, b1);
+        uint32_t b0 = m->AddVertex(Vec3(radius * std::cos(phi0), -hy, radius * std::sin(phi0)), slantNormal(phi0), Vec2(u0, 0));
+        uint32_t tip = m->AddVertex(Vec3(0.0f, hy, 0.0f), slantNormal(phiMid), Vec2((u0 + u1) * 0.5f, 1));
+        uint32_t b1 = m->AddVertex(Vec3(radius * std::cos(phi1), -hy, radius * std::sin(phi1)), slantNormal(phi1), Vec2(u1, 0));
+        m->AddTriangle(b0, tip, b1);
     }
     AddCap(*m, radius, -hy, segments, false);
     Finish(*m);
@@ -264,7 +251,7 @@ MeshPtr Plane(Vec2 size, int cellsX, int cellsZ) {
         for (int ix = 0; ix <= cellsX; ++ix) {
             float u = static_cast<float>(ix) / static_cast<float>(cellsX);
             float v = static_cast<float>(iz) / static_cast<float>(cellsZ);
-            AddVertex(*m, Vec3((u - 0.5f) * w, 0.0f, (v - 0.5f) * d), Vec3::up, Vec2(u, v));
+            m->AddVertex(Vec3((u - 0.5f) * w, 0.0f, (v - 0.5f) * d), Vec3::up, Vec2(u, v));
         }
     }
     uint32_t row = static_cast<uint32_t>(cellsX + 1);
@@ -392,7 +379,7 @@ MeshBuilder& MeshBuilder::Add(const Mesh& part, const glm::mat4& transform, std:
     for (size_t i = 0; i < part.indices.size(); i += 3) {
         uint32_t a = part.indices[i] + offset, b = part.indices[i + 1] + offset, c = part.indices[i + 2] + offset;
         if (mirrored) std::swap(b, c);
-        AddTriangle(mesh, a, b, c);
+        mesh.AddTriangle(a, b, c);
     }
     return *this;
 }
