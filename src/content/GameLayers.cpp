@@ -1,0 +1,19 @@
+#include "content/GameLayers.h"
+
+namespace verdant::GameLayers {
+
+void Define() {
+    Layers::Define(kGround, "Ground");
+    Layers::Define(kPlantable, "Plantable");
+    Layers::Define(kLockedPlot, "LockedPlot");
+    Layers::Define(kPlayer, "Player");
+}
+
+LayerMask Standable() {
+    return LayerMask::Of(kGround) | LayerMask::Of(kPlantable) | LayerMask::Of(kLockedPlot) |
+           LayerMask::Of(kDefaultLayer);
+}
+
+LayerMask CameraBlockers() { return LayerMask::Of(kGround) | LayerMask::Of(kDefaultLayer); }
+
+}  // namespace verdant::GameLayers

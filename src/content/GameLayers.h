@@ -1,0 +1,24 @@
+// src/content/GameLayers.h
+// The object layers of the game scene. Planting rays see only plantable ground; locked plots are
+// ground the player walks on but cannot plant in; the camera is kept out of scenery and ground but
+// not out of the player; the player stands on anything solid.
+#pragma once
+
+#include "platform/core/Layers.h"
+
+namespace verdant::GameLayers {
+
+inline constexpr int kGround = 8;      ///< "Ground": the island, paths, floors
+inline constexpr int kPlayer = 9;      ///< "Player": the player character and what it holds
+inline constexpr int kPlantable = 10;  ///< "Plantable": the soil of unlocked plots
+inline constexpr int kLockedPlot = 11; ///< "LockedPlot": the soil of plots still for sale
+
+/// Names the layers above (idempotent).
+void Define();
+
+/// Everything the player can stand on.
+LayerMask Standable();
+/// Everything that keeps the camera from passing through.
+LayerMask CameraBlockers();
+
+}  // namespace verdant::GameLayers
