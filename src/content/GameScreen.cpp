@@ -40,7 +40,10 @@ constexpr float kJumpSize = 128.0f;
 constexpr float kJoystickSize = 200.0f;
 constexpr float kSideMargin = 24.0f;
 constexpr float kRaisedBottom = 124.0f;   // clears the hotbar's band when a side column sits above it
-constexpr float kHintWidth = 230.0f;
+constexpr float kHintWidth = 210.0f;
+constexpr float kRightBottom = 128.0f;    // the right column always clears the hotbar's band and its bag button
+const Vec2 kFirstPersonSize(160.0f, kControlHeight);
+const Vec2 kCollectSize(180.0f, 80.0f);
 
 // The windows when there is room for all of them.
 const Vec2 kBackpackSize(784.0f, 480.0f);
@@ -185,14 +188,15 @@ void BuildSideControls(Transform& hud, GameScreen& screen, const GameScreenOptio
     GameObject& hintText = Stretched(hint.transform(), "Text", {12, 8, 8, 8});
     Text& keys = Label(hintText, "WASD: move\nSpace: jump\nRight drag: look\nWheel: zoom", 20.0f, TextAnchor::MiddleLeft);
 
+    // The right column; SetTouchMode arranges it for the mode.
     Button& jump = ScreenButton(s, "JumpButton", "Jump", kJumpColor, Vec2(1, 0), Vec2(1, 0),
-                                Vec2(-kSideMargin, 128), Vec2(kJumpSize, kJumpSize));
+                                Vec2(-kSideMargin, kRightBottom), Vec2(kJumpSize, kJumpSize));
     jump.GetComponent<Image>()->cornerRadius = kJumpSize / 2;
     CaptionOf(jump, 28.0f);
-    Button& view = ScreenButton(s, "FirstPersonButton", "First person", kButtonColor, Vec2(1, 0), Vec2(1, 0),
-                                Vec2(-kSideMargin, 128 + kJumpSize + 16), Vec2(160, kControlHeight));
-    Button& collect = ScreenButton(s, "CollectButton", "Collect", kCollectColor, Vec2(1, 0), Vec2(1, 0),
-                                   Vec2(-kSideMargin - kJumpSize - 16, 160), Vec2(180, 80));
+    Button& view = ScreenButton(s, "FirstPersonButton", "First person", kButtonColor, Vec2(1, 0), Vec2(1, 0), Vec2(),
+                                kFirstPersonSize);
+    Button& collect = ScreenButton(s, "CollectButton", "Collect", kCollectColor, Vec2(1, 0), Vec2(1, 0), Vec2(),
+                                   kCollectSize);
     CaptionOf(collect, 28.0f);
     collect.gameObject().SetActive(false);  // the collector shows it while a ripe fruit is in reach
 
@@ -203,6 +207,8 @@ void BuildSideControls(Transform& hud, GameScreen& screen, const GameScreenOptio
     c.joystick = &stick;
     c.keyHint = &hint;
     c.jumpButton = &jump.gameObject();
+    c.firstPersonButton = &view.gameObject();
+    c.collectButton = &collect.gameObject();
     screen.joystick = &joystick;
     screen.keyHint = &keys;
     screen.jumpButton = &jump;
@@ -224,18 +230,22 @@ void BuildReward(Transform* parent, GameScreen& screen, const GameScreenOptions&
     std::array<Ref<GameObject>, MoneyManager::kGainIconCount> icons;
     for (int i = 0; i < MoneyManager::kGainIconCount; ++i) {
         // A pile of i + 1 coins, overlapping in a row: the bigger the gain, the bigger the pile.
-        GameObject& pile = Placed(popup.transform(), "Pile" + std::to_string(i), Vec2(0, 0.5f), Vec2(0, 0.5f),
-                                  Vec2(10, 0), Vec2(150, 60));
+        GameObject& pile = Placed(popup.transform(), "Pile" + std::to_string(i), Vec2(0.5f, 0.5f), Vec2(1, 0.5f),
+                                  Vec2(-8, 0), Vec2(150, 60));
         for (int k = 0; k <= i; ++k) {
-            Coin(pile.transform(), "Coin" + std::to_string(k), Vec2(0, 0.5f), Vec2(0, 0.5f),
-                 Vec2(k * 18.0f, (k % 2) * 8.0f - 4.0f), 52.0f);
+            Coin(pile.transform(), "Coin" + std::to_string(k), Vec2(1, 0.5f), Vec2(1, 0.5f),
+                 Vec2(-(i - k) * 18.0f, (k % 2) * 8.0f - 4.0f), 52.0f);
         }
         pile.SetActive(i == 0);
         icons[static_cast<size_t>(i)] = &pile;
     }
-    Text& gained = PlacedLabel(popup.transform(), "Amount", "", 34.0f, TextAnchor::MiddleLeft, Vec2(0, 0.5f),
-                               Vec2(0, 0.5f), Vec2(170, 0), Vec2(220, 60));
+    Text& gained = PlacedLabel(popup.transform(), "Amount", "", 34.0f, TextAnchor::MiddleLeft, Vec2(0.5f, 0.5f),
+                               Vec2(0, 0.5f), Vec2(8, 0), Vec2(200, 60));
     gained.color = kGainGreen;
+    gained.wrap = false;
+    gained.bestFit = true;  // the largest gains are twelve characters long
+    gained.minFontSize = 22.0f;
+    gained.maxFontSize = 34.0f;
 
     Button& ok = ScreenButton(p, "OkButton", "OK", kButtonColor, Vec2(0.5f, 0), Vec2(0.5f, 0), Vec2(0, 16),
                               Vec2(160, kControlHeight));
@@ -362,6 +372,16 @@ void GameScreenControls::SetTouchMode(bool value) {
         if (GameObject* g = go.Get()) g->SetActive(touch);
     }
     if (GameObject* hint = keyHint.Get()) hint->SetActive(!touch);
+
+    // Touch: jump in the corner under the thumb, first person over it, collect beside it.
+    // Desktop: first person takes the corner and collect sits over it.
+    RectTransform* view = firstPersonButton ? firstPersonButton->GetComponent<RectTransform>() : nullptr;
+    RectTransform* collect = collectButton ? collectButton->GetComponent<RectTransform>() : nullptr;
+    if (view) view->anchoredPosition = touch ? Vec2(-kSideMargin, kRightBottom + kJumpSize + 16) : Vec2(-kSideMargin, kRightBottom);
+    if (collect) {
+        collect->anchoredPosition = touch ? Vec2(-kSideMargin - kJumpSize - 16, kRightBottom + 32)
+                                          : Vec2(-kSideMargin, kRightBottom + kFirstPersonSize.y + 16);
+    }
 }
 
 bool GameScreenControls::AnyWindowOpen() const {

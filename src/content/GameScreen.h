@@ -104,11 +104,13 @@ public:
     Ref<GameObject> joystick;           ///< touch only
     Ref<GameObject> touchArea;          ///< touch only
     Ref<GameObject> jumpButton;         ///< touch only
+    Ref<GameObject> firstPersonButton;  ///< over the jump button, or in its corner on desktop
+    Ref<GameObject> collectButton;      ///< beside the jump button, or over the first-person button on desktop
     Ref<GameObject> keyHint;            ///< desktop only
     std::vector<Window> windows;        ///< every window of the screen
     float hotbarHalfWidth = 0.0f;       ///< half the hotbar's width with its bag button, canvas units
 
-    /// Switches between touch controls and the desktop key hint.
+    /// Switches between touch controls and the desktop key hint (and arranges the right column for it).
     void SetTouchMode(bool touch);
     /// True in touch mode.
     bool touchMode() const { return touch; }
