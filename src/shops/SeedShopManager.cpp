@@ -90,6 +90,7 @@ void SeedShopManager::RefreshShop() {
         Transform* parent = contentParent;
         if (!seedItemUIPrefab || !parent) continue;
         GameObject* row = Instantiate(*seedItemUIPrefab, parent);
+        if (row) row->SetName(def->id);  // rows read by their seed ("Content/Carrot Seed/BuyOne")
         if (SeedItemUI* ui = row ? row->GetComponent<SeedItemUI>() : nullptr) {
             ui->Initialize(def->id, count, def->priceToBuy, this, def->rarity);
         }
