@@ -1,0 +1,17 @@
+#include "customisation/PlayerCustomManager.h"
+
+#include "platform/render/Renderer.h"
+
+namespace verdant {
+
+void PlayerCustomManager::Awake() { Instance = this; }
+
+void PlayerCustomManager::SetSkin(bool isOpen) {
+    skinShown = isOpen;
+    GameObject* model = playerModel.Get();
+    if (!model) return;
+    // Renderers, not the objects: the animator and the hand's hold point keep working while hidden.
+    for (Renderer* r : model->GetComponentsInChildren<Renderer>(true)) r->SetEnabled(isOpen);
+}
+
+}  // namespace verdant
