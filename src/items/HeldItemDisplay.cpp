@@ -8,6 +8,15 @@
 
 namespace verdant {
 
+namespace {
+
+void SetLayerBelow(GameObject& go, int layer) {
+    go.SetLayer(layer);
+    for (Transform* child : go.transform().Children()) SetLayerBelow(child->gameObject(), layer);
+}
+
+}  // namespace
+
 void HeldItemDisplay::OnEnable() {
     listener = InventoryManager::OnItemSelected.AddListener(*this, [this](InventoryItemPtr item) {
         HandleItemSelected(item);
@@ -37,6 +46,9 @@ void HeldItemDisplay::HandleItemSelected(const InventoryItemPtr& item) {
         GameObject* model = Instantiate(*def.slotPrefab, hand->position(), hand->rotation(), hand);
         if (model) {
             currentVisual = model;
+            // On the hand's layer: whatever colliders the model has then count as the player's own
+            // (not ground to stand on, not a wall for the camera).
+            SetLayerBelow(*model, hand->gameObject().layer());
             if (def.category == ItemCategory::Fruit) {
                 float w = item->weight;
                 model->transform().SetLocalScale(Vec3(w, w, w));
