@@ -11,6 +11,7 @@
 #include "platform/render/Camera.h"
 #include "platform/ui/Joystick.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace verdant {
@@ -25,6 +26,11 @@ const int kDance = Animator::StringToHash("Dance");
 constexpr const char* kDanceState = "DanceState";
 constexpr const char* kRespawnTag = "Respawn";
 constexpr float kDefaultDanceLength = 5.0f;
+// The walking sweep (see Unblocked).
+constexpr int kProbeCount = 3;
+constexpr float kProbeShrink = 0.9f;
+constexpr float kStepHeight = 0.2f;
+constexpr float kSkin = 0.01f;
 
 Vec3 FlatNormalized(Vec3 v) {
     v.y = 0.0f;
@@ -152,8 +158,51 @@ void PlayerController::FixedUpdate() {
     if (!canPerformInput || speed <= 0.0f) return;
     Rigidbody* body = rb.Get();
     if (!body) return;
-    // Full speed whatever the deflection; walls stop the body through its contacts.
-    body->MovePosition(body->position() + WalkDirection() * speed * Time::deltaTime());
+    // Full speed whatever the deflection, as far as nothing solid is in the way.
+    Vec3 from = body->position();
+    body->MovePosition(from + Unblocked(from, WalkDirection() * speed * Time::deltaTime()));
+}
+
+Vec3 PlayerController::Unblocked(Vec3 from, Vec3 motion) const {
+    // A moved body is placed, not pushed: contacts alone let it sink into a building and pass a thin
+    // fence. So the move is swept first with spheres stacked along the capsule, a little slimmer
+    // than it, above a low step that the capsule itself may ride over; a wall ends the move at the
+    // wall and what is left of it slides along.
+    const CapsuleCollider* capsule = GetComponent<CapsuleCollider>();
+    if (!capsule || motion.SqrMagnitude() <= 0.0f) return motion;
+    const Vec3 scale = transform().lossyScale();
+    const float r = capsule->radius() * std::max(std::fabs(scale.x), std::fabs(scale.z));
+    const float h = std::max(capsule->height() * std::fabs(scale.y), 2.0f * r);
+    const float bottom = capsule->center().y * scale.y - h * 0.5f;
+    const float probe = r * kProbeShrink;
+    const float low = bottom + std::max(kStepHeight + probe, r);
+    const float high = std::max(low, bottom + h - probe);
+    const LayerMask solid(kDefaultRaycastLayers.value & ~LayerMask::Of(gameObject().layer()).value);
+
+    Vec3 done;
+    Vec3 left = motion;
+    for (int pass = 0; pass < 2 && left.SqrMagnitude() > 1e-12f; ++pass) {
+        const float length = left.Magnitude();
+        const Vec3 dir = left.Normalized();
+        float allowed = length;
+        Vec3 wallNormal;
+        for (int i = 0; i < kProbeCount; ++i) {
+            float y = low + (high - low) * static_cast<float>(i) / static_cast<float>(kProbeCount - 1);
+            RaycastHit hit;
+            Vec3 origin = from + done + Vec3(0.0f, y, 0.0f);
+            if (!Physics::SphereCast(origin, probe, dir, hit, length + (r - probe) + kSkin, solid)) continue;
+            float reach = std::max(0.0f, hit.distance - (r - probe) - kSkin);
+            if (reach < allowed) {
+                allowed = reach;
+                wallNormal = FlatNormalized(hit.normal);
+            }
+        }
+        done = done + dir * allowed;
+        if (allowed >= length) break;
+        Vec3 rest = dir * (length - allowed);
+        left = rest - wallNormal * Dot(rest, wallNormal);
+    }
+    return done;
 }
 
 void PlayerController::UpdateIdleTimer(float dt) {

@@ -8,9 +8,11 @@
 // picks a different variant. Touching something tagged "Respawn" (a trigger or a solid) fires the
 // object's EventInfo and puts the player back at the start through the game manager.
 //
-// Walking moves the rigid body with MovePosition in the physics step, so walls stop the player
-// through ordinary contacts. The body should have its rotation frozen; this component turns the
-// object itself.
+// Walking moves the rigid body with MovePosition in the physics step. A placed body is not stopped
+// by contacts alone (it sinks into a building and passes a thin fence), so each step's move is
+// first swept along the player's CapsuleCollider against every solid layer but the player's own;
+// a wall ends the move there and the rest slides along it. Steps under 0.2 m are left to the
+// capsule. The body should have its rotation frozen; this component turns the object itself.
 //
 // Animation parameters: triggers "Idle", "Run", "Jump", "Dance" ("Climb" is declared but never
 // used) and the int "DanceState" (0 no dance, 1..danceAnimationCount a variant).
@@ -104,6 +106,7 @@ public:
 private:
     Transform& PlayerTransform() const;
     Vec3 WalkDirection() const;
+    Vec3 Unblocked(Vec3 from, Vec3 motion) const;
     void UpdateIdleTimer(float dt);
     void UpdateDanceLoop(float dt);
     void StartDance();
