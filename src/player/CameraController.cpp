@@ -110,7 +110,10 @@ void CameraController::Zoom(float closer) {
         return;
     }
     if (closer < 0.0f) wantedZoom = std::max(wantedZoom, minZoom);  // zooming out starts from the camera's distance
+    const bool wasAboveMin = wantedZoom > minZoom;
     wantedZoom = std::min(wantedZoom - closer, maxZoom);
+    // One fast flick stops at minZoom; only zooming on from there goes first person.
+    if (wasAboveMin && wantedZoom < minZoom) wantedZoom = minZoom;
     if (wantedZoom < firstPersonThreshold) {
         SwitchToFirstPerson();
         return;

@@ -7,8 +7,9 @@
 // Zoom: the mouse wheel (only while the pointer is not over the interface) and a two-finger pinch
 // inside the touch area move the camera between minZoom and maxZoom. One wheel step is
 // zoomSpeed x 0.1 metres; spreading two fingers by a quarter of the screen's height is zoomSpeed
-// metres. Pushing on past minZoom until the wanted distance falls below firstPersonThreshold
-// switches to first person; zooming out in first person comes back to third person at minZoom.
+// metres. Zooming in stops at minZoom; zooming on from there until the wanted distance would fall
+// below firstPersonThreshold switches to first person, and zooming out in first person comes back
+// to third person at minZoom. The first version had these limits but no zoom at all.
 //
 // The wall step looks at collisionLayers minus ignoreCollisionLayers; keep the player's own layer
 // out of it (its capsule would otherwise pull the camera in at once).
