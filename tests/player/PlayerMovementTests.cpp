@@ -122,10 +122,12 @@ TEST_F(PlayerTest, AJumpRisesAboutOnePointThreeMetresAndLandingRestoresBothJumps
     ASSERT_TRUE(controller->InFloor());
     input->TapKey(KeyCode::Space);
     float top = 0.0f;
-    bool sawAir = false;
+    bool sawAir = false, sawJumpState = false;
+    Animator& anim = *controller->animator.Get();
     for (int i = 0; i < 90; ++i) {
         Step();
         top = std::max(top, Feet().y);
+        sawJumpState = sawJumpState || anim.GetCurrentAnimatorStateInfo(0).IsName("Jump");
         if (!controller->InFloor()) {
             sawAir = true;
             EXPECT_FALSE(controller->isCanJump);
@@ -133,6 +135,7 @@ TEST_F(PlayerTest, AJumpRisesAboutOnePointThreeMetresAndLandingRestoresBothJumps
         }
     }
     EXPECT_TRUE(sawAir);
+    EXPECT_TRUE(sawJumpState);
     EXPECT_NEAR(top, 1.3f, 0.06f);
     EXPECT_NEAR(Feet().y, 0.0f, 0.03f);
     EXPECT_TRUE(controller->isCanJump);
