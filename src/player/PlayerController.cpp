@@ -30,7 +30,10 @@ constexpr float kDefaultDanceLength = 5.0f;
 constexpr int kProbeCount = 3;
 constexpr float kProbeShrink = 0.9f;
 constexpr float kStepHeight = 0.2f;
-constexpr float kSkin = 0.01f;
+// Negative: the move ends a few millimetres into a wall, so that the contact is real and reported
+// (a solid hazard still sends the player back, a wall still restores the jumps); the solver takes
+// the overlap out again.
+constexpr float kSkin = -0.005f;
 
 Vec3 FlatNormalized(Vec3 v) {
     v.y = 0.0f;
@@ -158,8 +161,10 @@ void PlayerController::FixedUpdate() {
     if (!canPerformInput || speed <= 0.0f) return;
     Rigidbody* body = rb.Get();
     if (!body) return;
-    // Full speed whatever the deflection, as far as nothing solid is in the way.
-    Vec3 from = body->position();
+    // Full speed whatever the deflection, as far as nothing solid is in the way. From the object's
+    // position, not the body's: they differ only right after a teleport (a respawn), which the
+    // move must not undo.
+    Vec3 from = PlayerTransform().position();
     body->MovePosition(from + Unblocked(from, WalkDirection() * speed * Time::deltaTime()));
 }
 

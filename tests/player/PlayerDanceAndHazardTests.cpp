@@ -4,7 +4,7 @@
 
 #include "items/InventoryItem.h"
 
-#include <tuple>
+#include <algorithm>
 #include <vector>
 
 namespace verdant::test {
@@ -168,6 +168,35 @@ TEST_F(PlayerTest, TouchingARespawnHazardFiresItsEventAndPutsThePlayerBack) {
         EXPECT_TRUE(controller->isCanJump);
         EXPECT_TRUE(controller->isCanSecondJump);
         EXPECT_EQ(fired, 1);
+    }
+}
+
+TEST_F(PlayerTest, WalkingIntoAHazardSendsThePlayerBackEvenWhileStillWalking) {
+    for (bool solid : {false, true}) {
+        runtime = nullptr;
+        runtime = std::make_unique<Runtime>(RuntimeOptions{folder.Path()});
+        input = std::make_unique<ScriptedInput>(runtime->world());
+        BuildScene();
+        GameObject& hazard = Box("Cactus", Vec3(4.5f, 1, 0), Vec3(1, 2, 4));
+        hazard.SetTag("Respawn");
+        hazard.GetComponent<BoxCollider>()->SetTrigger(!solid);
+        int fired = 0;
+        hazard.AddComponent<EventInfo>().unityEvent.AddListener([&] { ++fired; });
+        orbit->rotationX = 90.0f;
+        Step(5);
+        input->PressKey(KeyCode::W);
+        float furthest = 0.0f;
+        int frames = 0;
+        while (fired == 0 && frames++ < 120) {
+            Step();
+            furthest = std::max(furthest, Feet().x);
+        }
+        ASSERT_EQ(fired, 1) << (solid ? "solid" : "trigger");
+        EXPECT_GT(furthest, 3.0f);
+        Step();
+        EXPECT_LT(Feet().x, 0.5f) << (solid ? "solid" : "trigger") << ": back at the start, not where the walk left off";
+        input->ReleaseKey(KeyCode::W);
+        Step();
     }
 }
 
