@@ -96,7 +96,6 @@ GameObject& PlayerBuilder::BuildPlayer(Vec3 position, const PlayerOptions& optio
     } else {
         Log::Warning("[PlayerBuilder] The character has no right-hand hold point; held items will not show.");
     }
-    SetLayerBelow(root, options.playerLayer);
 
     auto& held = root.AddComponent<HeldItemDisplay>();
     AudioSource& walk = MakeSound(root, "Steps", WalkLoop(), true);
@@ -114,6 +113,7 @@ GameObject& PlayerBuilder::BuildPlayer(Vec3 position, const PlayerOptions& optio
     movement.jumpAudioSourse = &jump;
 
     root.AddComponent<PlayerCustomManager>().playerModel = &model;
+    SetLayerBelow(root, options.playerLayer);
 
     Ref<GameObject> made(root);
     world.EndBuild();

@@ -81,7 +81,7 @@ void CameraController::MouseTurn(float dt) {
 void CameraController::TouchTurn(float dt, bool pinching) {
     Vec2 movement;
     // The drag keeps its bookkeeping during a pinch, but two fingers zooming do not also turn.
-    if (!TouchDrag::Step(touchAreaRect, activeTouchId, isDragging, movement) || pinching) return;
+    if (!TouchDrag::Step(touchAreaRect, !touchAreaImage, activeTouchId, isDragging, movement) || pinching) return;
     rotationX += movement.x * sensitivity * dt;
     rotationY = Clamp(rotationY - movement.y * sensitivity * dt, minXRotation, maxXRotation);
 }
@@ -93,7 +93,8 @@ bool CameraController::ZoomInput(float& closer) {
     if (Input::touchCount() != 2) return false;
     Touch a = Input::GetTouch(0), b = Input::GetTouch(1);
     // Only two fingers on the turning area pinch: a thumb on the joystick and one dragging the view do not.
-    if (!TouchDrag::InArea(touchAreaRect, a.position) || !TouchDrag::InArea(touchAreaRect, b.position)) return false;
+    const bool skipUI = !touchAreaImage;
+    if (!TouchDrag::Counts(touchAreaRect, a, skipUI) || !TouchDrag::Counts(touchAreaRect, b, skipUI)) return false;
     float now = Vec2(a.position - b.position).Magnitude();
     float before = Vec2((a.position - a.deltaPosition) - (b.position - b.deltaPosition)).Magnitude();
     float quarterScreen = std::max(1.0f, static_cast<float>(Screen::height()) * 0.25f);

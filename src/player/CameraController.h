@@ -32,7 +32,7 @@ public:
 
     Ref<GameObject> player;                ///< the game manager's player, taken when started
     Ref<PlayerCustomManager> playerBody;   ///< the wardrobe, taken when started
-    Ref<Image> touchAreaImage;             ///< where a drag turns the camera; the whole screen when unset
+    Ref<Image> touchAreaImage;             ///< where a drag turns the camera; unset: the screen less the interface
     Vec3 offset{0.0f, 5.0f, -10.0f};       ///< its length is the third-person distance
     Quat startRotationOffset;              ///< camera rotation set by Init
     float rotationSpeed = 100.0f;          ///< mouse turning, degrees per axis unit per second

@@ -28,7 +28,7 @@ void CameraRotation::OnChangeValueSentivity(float value) {
 void CameraRotation::Update() {
     if (Input::touchCount() == 0) return;
     Vec2 movement;
-    if (!TouchDrag::Step(touchAreaRect, activeTouchId, isDragging, movement)) return;
+    if (!TouchDrag::Step(touchAreaRect, !touchAreaImage, activeTouchId, isDragging, movement)) return;
     // Pixels, not pixels per second: this drag is not scaled by the frame time.
     rotationX = Clamp(rotationX - movement.y * sensitivity, minRotationX, maxRotationX);
     rotationY += movement.x * sensitivity;

@@ -18,7 +18,7 @@ class Slider;
 class CameraRotation : public Component {
 public:
     float sensitivity = 0.1f;         ///< degrees per pixel of drag; stored "sensitivityCamera"
-    Ref<Image> touchAreaImage;        ///< where a drag turns the object; the whole screen when unset
+    Ref<Image> touchAreaImage;        ///< where a drag turns the object; unset: the screen less the interface
     Ref<Slider> sentivitySlider;      ///< shows the sensitivity (the scene wires it to OnChangeValueSentivity)
     Rect touchAreaRect;               ///< screen pixels of touchAreaImage, taken when started
     bool isDragging = false;          ///< a drag is active

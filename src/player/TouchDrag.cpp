@@ -10,12 +10,16 @@ bool InArea(const Rect& area, Vec2 p) {
     return p.x >= area.x && p.x < area.x + area.width && p.y >= area.y && p.y < area.y + area.height;
 }
 
-bool Step(const Rect& area, int& activeTouchId, bool& isDragging, Vec2& movement) {
+bool Counts(const Rect& area, const Touch& touch, bool skipUI) {
+    return InArea(area, touch.position) && !(skipUI && Input::IsPointerOverUI(touch.fingerId));
+}
+
+bool Step(const Rect& area, bool skipUI, int& activeTouchId, bool& isDragging, Vec2& movement) {
     const int count = Input::touchCount();
     if (activeTouchId == -1) {
         for (int i = 0; i < count; ++i) {
             Touch t = Input::GetTouch(i);
-            if (t.phase == TouchPhase::Began && InArea(area, t.position)) {
+            if (t.phase == TouchPhase::Began && Counts(area, t, skipUI)) {
                 activeTouchId = t.fingerId;
                 isDragging = true;
                 break;

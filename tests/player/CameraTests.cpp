@@ -234,6 +234,22 @@ TEST_F(CameraTest, APinchZoomsWithoutTurningAndOnlyWithTwoFingers) {
     EXPECT_NEAR(orbit->rotationX - yaw, 0.1f, 1e-4f);
 }
 
+TEST_F(CameraTest, WithoutATouchAreaAThumbOnTheJoystickNeitherTurnsNorPinches) {
+    BuildScene(Vec3(0, 0, 0), /*pc=*/false, /*withJoystick=*/true);
+    Step(3);
+    const float zoom = orbit->currentZoom;
+    input->TouchBegin(1, kStickCentre);
+    input->TouchBegin(2, Vec2(900, 400));
+    Step();
+    EXPECT_EQ(orbit->activeTouchId, 2) << "the joystick's finger never takes the drag";
+    input->TouchMove(1, kStickCentre + Vec2(-60, 60));
+    input->TouchMove(2, Vec2(960, 400));
+    Step();
+    EXPECT_FLOAT_EQ(orbit->currentZoom, zoom);
+    EXPECT_NEAR(orbit->rotationX, 60.0f * 0.1f / 60.0f, 1e-4f);
+    EXPECT_GT(joystick->Vertical(), 0.5f);
+}
+
 TEST_F(CameraTest, PinchingInFromTheClosestDistanceGoesFirstPersonAndOutComesBack) {
     BuildScene(Vec3(0, 0, 0), /*pc=*/false);
     Step(3);
