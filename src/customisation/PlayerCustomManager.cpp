@@ -6,6 +6,15 @@ namespace verdant {
 
 void PlayerCustomManager::Awake() { Instance = this; }
 
+void PlayerCustomManager::LateUpdate() {
+    if (skinShown) return;
+    GameObject* model = playerModel.Get();
+    if (!model) return;
+    for (Renderer* r : model->GetComponentsInChildren<Renderer>(true)) {
+        if (r->enabled()) r->SetEnabled(false);
+    }
+}
+
 void PlayerCustomManager::SetSkin(bool isOpen) {
     skinShown = isOpen;
     GameObject* model = playerModel.Get();

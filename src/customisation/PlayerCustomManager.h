@@ -16,12 +16,14 @@ public:
 
     Ref<GameObject> playerModel;  ///< the visible character (set by the scene)
 
-    /// Hides (false) or shows (true) every renderer of the player model.
+    /// Hides (false) or shows (true) every renderer of the player model; while hidden, whatever is
+    /// attached to the model later (an item taken into the hand) is hidden as well.
     void SetSkin(bool isOpen);
     /// True unless SetSkin(false) hid the model.
     bool IsSkinShown() const { return skinShown; }
 
     void Awake() override;
+    void LateUpdate() override;
 
 private:
     bool skinShown = true;

@@ -49,6 +49,8 @@ void PlayerController::Awake() {
 }
 
 void PlayerController::Start() {
+    // The interface may have been built after the player.
+    if (!joystick) joystick = world().FindObjectOfType<Joystick>();
     gm = GameManager::Instance.Get();
     playerCustomManager = PlayerCustomManager::Instance.Get();
     if (GameManager* manager = gm.Get()) {

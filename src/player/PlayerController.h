@@ -52,7 +52,7 @@ public:
     Ref<AudioSource> walkAudioSourse;    ///< walking sound, a looping clip (played and stopped)
     Ref<AudioSource> jumpAudioSourse;    ///< jump sound
     Ref<Animator> animator;              ///< the visible character's animator
-    Ref<Joystick> joystick;              ///< the on-screen joystick; the first one in the scene when unset
+    Ref<Joystick> joystick;              ///< the on-screen joystick; when unset, the scene's first (looked for when created and started)
     Ref<HeldItemDisplay> heldItemDisplay;  ///< the hand; its isHasItem keeps the dances off
     LayerMask groundLayer;               ///< layers that count as ground
     float groundShere = 1.0f;            ///< radius of the ground test sphere around the body's position

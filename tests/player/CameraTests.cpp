@@ -150,6 +150,27 @@ TEST_F(CameraTest, FirstPersonHidesTheModelAndComingBackRestoresTheOrbit) {
     EXPECT_NEAR(Distance(CameraPosition(), LookPoint()), kOffsetLength, 0.01f);
 }
 
+TEST_F(CameraTest, AnItemTakenInFirstPersonStaysHiddenUntilTheViewComesBack) {
+    const Template seedBag("Seed Bag", [](GameObject& root) { root.AddComponent<MeshRenderer>(); });
+    ItemDefinition def;
+    def.category = ItemCategory::Seed;
+    def.slotPrefab = &seedBag;
+    auto item = std::make_shared<InventoryItem>();
+    item->definition = &def;
+    BuildScene();
+    Step(3);
+    orbit->SwitchToFirstPerson();
+    HeldItemDisplay& hand = *controller->heldItemDisplay.Get();
+    hand.HandleItemSelected(item);
+    ASSERT_NE(hand.currentVisual.Get(), nullptr);
+    Step();
+    EXPECT_FALSE(hand.currentVisual->GetComponent<MeshRenderer>()->enabled());
+    orbit->SwitchToFirstPerson();
+    EXPECT_TRUE(hand.currentVisual->GetComponent<MeshRenderer>()->enabled());
+    Step();
+    EXPECT_TRUE(hand.currentVisual->GetComponent<MeshRenderer>()->enabled());
+}
+
 TEST_F(CameraTest, TheWheelZoomsBetweenItsLimitsAndOnIntoFirstPerson) {
     BuildScene();
     Step(3);

@@ -8,6 +8,7 @@
 #include "core/GameManager.h"
 #include "customisation/PlayerCustomManager.h"
 #include "items/HeldItemDisplay.h"
+#include "items/InventoryItem.h"
 #include "platform/animation/Animator.h"
 #include "platform/input/Input.h"
 #include "platform/input/ScriptedInput.h"

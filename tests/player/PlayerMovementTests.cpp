@@ -2,6 +2,8 @@
 // path, walls and ledges as static boxes.
 #include "PlayerFixture.h"
 
+#include "platform/audio/AudioSource.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -195,6 +197,44 @@ TEST_F(PlayerTest, WalkingOffALedgeLeavesOneJumpForTheAir) {
     float before = body->velocity().y;
     controller->OnClickJump();
     EXPECT_FLOAT_EQ(body->velocity().y, before);
+}
+
+TEST_F(PlayerTest, StepsSoundWhileWalkingOnTheGroundAndAJumpSounds) {
+    BuildScene();
+    AudioSource& steps = *controller->walkAudioSourse.Get();
+    AudioSource& jump = *controller->jumpAudioSourse.Get();
+    ASSERT_NE(steps.clip(), nullptr);
+    ASSERT_NE(jump.clip(), nullptr);
+    EXPECT_TRUE(steps.loop);
+    Step(5);
+    EXPECT_FALSE(steps.isPlaying());
+    input->PressKey(KeyCode::W);
+    Step(5);
+    EXPECT_TRUE(steps.isPlaying());
+    input->TapKey(KeyCode::Space);
+    Step(15);
+    EXPECT_TRUE(jump.isPlaying());
+    EXPECT_FALSE(steps.isPlaying()) << "no steps in the air";
+    input->ReleaseKey(KeyCode::W);
+    Step(90);
+    EXPECT_FALSE(steps.isPlaying());
+}
+
+TEST_F(PlayerTest, WithInputOffOnlyTheForcedTurnRuns) {
+    BuildScene();
+    Step(5);
+    controller->canPerformInput = false;
+    controller->SetTargetForward(Vec3(1, 0, 0));
+    input->PressKey(KeyCode::W);
+    Step(3);
+    Vec3 at = Feet();
+    // turnLerp grows by turnSpeed (10) a second: the turn is done after a tenth of a second.
+    Step(12);
+    EXPECT_GT(Dot(player->transform().forward(), Vec3(1, 0, 0)), 0.9999f);
+    EXPECT_NEAR(Distance(Feet(), at), 0.0f, 1e-3f) << "no walking while input is off";
+    controller->EnableInput();
+    Step(10);
+    EXPECT_GT(Distance(Feet(), at), 0.5f);
 }
 
 }  // namespace
