@@ -66,8 +66,12 @@ void PlayerBuilder::DefineLayers() {
 }
 
 float PlayerBuilder::JumpForceFor(float height, float mass) {
-    float g = Vec3(Physics::gravity()).Magnitude();
-    return mass * std::sqrt(2.0f * g * std::max(height, 0.0f));
+    // Stepped physics loses about half a step's climb against the exact v^2 / 2g, so the launch
+    // speed solves v^2 / 2g - v dt / 2 = height for the physics step dt.
+    const float g = Vec3(Physics::gravity()).Magnitude();
+    const float gdt = g * Time::fixedDeltaTime();
+    const float h = std::max(height, 0.0f);
+    return mass * 0.5f * (gdt + std::sqrt(gdt * gdt + 8.0f * g * h));
 }
 
 PlayerBuilder::PlayerBuilder()

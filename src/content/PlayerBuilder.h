@@ -80,7 +80,8 @@ class PlayerBuilder {
 public:
     /// Names the "Ground" and "Player" layers (a warning when a number is already used otherwise).
     static void DefineLayers();
-    /// Upward impulse that lifts a body of mass kg by height metres against the world's gravity.
+    /// Upward impulse that lifts a body of mass kg by height metres against the world's gravity,
+    /// with the world's physics step.
     static float JumpForceFor(float height, float mass);
 
     PlayerBuilder();

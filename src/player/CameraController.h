@@ -9,7 +9,7 @@
 // zoomSpeed x 0.1 metres; spreading two fingers by a quarter of the screen's height is zoomSpeed
 // metres. Zooming in stops at minZoom; zooming on from there until the wanted distance would fall
 // below firstPersonThreshold switches to first person, and zooming out in first person comes back
-// to third person at minZoom. The first version had these limits but no zoom at all.
+// to third person at minZoom.
 //
 // The wall step looks at collisionLayers minus ignoreCollisionLayers; keep the player's own layer
 // out of it (its capsule would otherwise pull the camera in at once).

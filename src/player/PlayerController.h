@@ -17,9 +17,11 @@
 // Animation parameters: triggers "Idle", "Run", "Jump", "Dance" ("Climb" is declared but never
 // used) and the int "DanceState" (0 no dance, 1..danceAnimationCount a variant).
 //
-// One deliberate change from the first version of this controller: the `jumping` flag is cleared
-// when the player is back on the ground and no longer rising, so the idle dance also comes after a
-// first jump.
+// The `jumping` flag is cleared on landing (on the ground and no longer rising), so the idle dance
+// also comes after the first jump. The ground test ignores triggers (an approach zone is nothing
+// to stand on). A respawn also stops the body, so the fall that led to it does not carry on from
+// the start. Each dance lasts the clip the animator reports playing when it starts (the first of
+// a series therefore lasts the standing clip), 5 s when it reports none.
 #pragma once
 
 #include "platform/core/Engine.h"

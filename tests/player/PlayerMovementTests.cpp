@@ -138,7 +138,7 @@ TEST_F(PlayerTest, AJumpRisesAboutOnePointThreeMetresAndLandingRestoresBothJumps
     }
     EXPECT_TRUE(sawAir);
     EXPECT_TRUE(sawJumpState);
-    EXPECT_NEAR(top, 1.3f, 0.06f);
+    EXPECT_NEAR(top, 1.3f, 0.02f);
     EXPECT_NEAR(Feet().y, 0.0f, 0.03f);
     EXPECT_TRUE(controller->isCanJump);
     EXPECT_TRUE(controller->isCanSecondJump);
