@@ -13,7 +13,8 @@
 // sleeps), the procedural character as its "Model" child with the player's animator, a HoldPoint on
 // the right hand, a HeldItemDisplay, walking and jumping sounds, the PlayerController and the
 // PlayerCustomManager. The scene must provide the game manager, the inventory store (for held
-// items) and, on phones, the on-screen joystick.
+// items) and, on phones, the on-screen joystick and a jump button wired to
+// PlayerController::OnClickJump; a screen button may call CameraController::SwitchToFirstPerson.
 //
 // The camera: tagged "MainCamera", with the CameraController and the AudioListener.
 //
