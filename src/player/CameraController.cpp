@@ -1,0 +1,171 @@
+#include "player/CameraController.h"
+
+#include "core/GameManager.h"
+#include "customisation/PlayerCustomManager.h"
+#include "platform/input/Input.h"
+#include "platform/physics/Physics.h"
+#include "platform/render/Screen.h"
+#include "platform/runtime/Settings.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "player/TouchDrag.h"
+
+#include <algorithm>
+
+namespace verdant {
+
+namespace {
+
+constexpr float kWallProbeRadius = 0.2f;
+constexpr float kWallMinDistance = 1.0f;
+constexpr float kNoWallStepAbovePitch = 40.0f;
+constexpr float kWheelStep = 0.1f;  // one wheel step is a tenth of zoomSpeed
+
+// Pitch from Euler angles in [0, 360) to (-180, 180], so that a player tipped a hair backwards
+// does not read as a pitch of 359 degrees.
+float SignedAngle(float degrees) { return DeltaAngle(0.0f, degrees); }
+
+}  // namespace
+
+void CameraController::Awake() { Instance = this; }
+
+void CameraController::Start() {
+    gm = GameManager::Instance.Get();
+    if (GameManager* manager = gm.Get()) player = manager->player;
+    playerBody = PlayerCustomManager::Instance.Get();
+    sensitivity = settings.GetFloat(kSensitivityKey, sensitivity);
+    Init();
+    const Image* image = touchAreaImage.Get();
+    touchAreaRect = TouchDrag::ScreenRectOf(image ? image->GetComponent<RectTransform>() : nullptr);
+}
+
+void CameraController::Init() {
+    currentZoom = offset.Magnitude();
+    wantedZoom = currentZoom;
+    transform().SetRotation(startRotationOffset);
+}
+
+void CameraController::ChangeStateJoystick(bool value) { isJoystick = value; }
+
+Vec3 CameraController::PlayerPosition() const {
+    const GameObject* p = player.Get();
+    return p ? p->transform().position() : Vec3::zero;
+}
+
+void CameraController::LateUpdate() {
+    if (!player) return;
+    const float dt = Time::deltaTime();
+    float closer = 0.0f;
+    const bool pinching = ZoomInput(closer);
+    if (closer != 0.0f) Zoom(closer);
+
+    MouseTurn(dt);
+    if (isFirstPerson) {
+        if (Input::touchCount() > 0) TouchTurn(dt, pinching);
+        PlaceFirstPerson();
+    } else {
+        TouchTurn(dt, pinching);
+        PlaceThirdPerson();
+        WallStep();
+    }
+}
+
+void CameraController::MouseTurn(float dt) {
+    const GameManager* manager = gm.Get();
+    if (!Input::GetMouseButton(1) || !manager || !manager->isPC) return;
+    rotationX += Input::GetAxis("Mouse X") * rotationSpeed * dt;
+    rotationY = Clamp(rotationY - Input::GetAxis("Mouse Y") * rotationSpeed * dt, minXRotation, maxXRotation);
+}
+
+void CameraController::TouchTurn(float dt, bool pinching) {
+    Vec2 movement;
+    // The drag keeps its bookkeeping during a pinch, but two fingers zooming do not also turn.
+    if (!TouchDrag::Step(touchAreaRect, !touchAreaImage, activeTouchId, isDragging, movement) || pinching) return;
+    rotationX += movement.x * sensitivity * dt;
+    rotationY = Clamp(rotationY - movement.y * sensitivity * dt, minXRotation, maxXRotation);
+}
+
+bool CameraController::ZoomInput(float& closer) {
+    const EventSystem* events = EventSystem::current();
+    if (!events || !events->IsPointerOverGameObject()) closer += Input::mouseScrollDelta().y * kWheelStep * zoomSpeed;
+
+    if (Input::touchCount() != 2) return false;
+    Touch a = Input::GetTouch(0), b = Input::GetTouch(1);
+    // Only two fingers on the turning area pinch: a thumb on the joystick and one dragging the view do not.
+    const bool skipUI = !touchAreaImage;
+    if (!TouchDrag::Counts(touchAreaRect, a, skipUI) || !TouchDrag::Counts(touchAreaRect, b, skipUI)) return false;
+    float now = Vec2(a.position - b.position).Magnitude();
+    float before = Vec2((a.position - a.deltaPosition) - (b.position - b.deltaPosition)).Magnitude();
+    float quarterScreen = std::max(1.0f, static_cast<float>(Screen::height()) * 0.25f);
+    closer += (now - before) / quarterScreen * zoomSpeed;
+    return true;
+}
+
+void CameraController::Zoom(float closer) {
+    if (isFirstPerson) {
+        if (closer < 0.0f) {
+            SwitchToFirstPerson();
+            currentZoom = wantedZoom = minZoom;
+        }
+        return;
+    }
+    if (closer < 0.0f) wantedZoom = std::max(wantedZoom, minZoom);  // zooming out starts from the camera's distance
+    const bool wasAboveMin = wantedZoom > minZoom;
+    wantedZoom = std::min(wantedZoom - closer, maxZoom);
+    // One fast flick stops at minZoom; only zooming on from there goes first person.
+    if (wasAboveMin && wantedZoom < minZoom) wantedZoom = minZoom;
+    if (wantedZoom < firstPersonThreshold) {
+        SwitchToFirstPerson();
+        return;
+    }
+    currentZoom = std::max(wantedZoom, minZoom);
+}
+
+void CameraController::PlaceThirdPerson() {
+    Vec3 p = PlayerPosition();
+    Quat q = Euler(rotationY, rotationX, 0.0f);
+    transform().SetPosition(p - (q * Vec3::forward) * currentZoom);
+    transform().LookAt(p + Vec3(0.0f, cameraYOffset, 0.0f));
+}
+
+void CameraController::WallStep() {
+    if (rotationY > kNoWallStepAbovePitch) return;
+    Vec3 o = PlayerPosition() + Vec3(0.0f, cameraYOffset, 0.0f);
+    Vec3 toCamera = transform().position() - o;
+    Vec3 d = toCamera.Magnitude() <= 0.00001f ? Vec3::zero : toCamera.Normalized();
+    float distance = currentZoom;
+    RaycastHit hit;
+    LayerMask mask(collisionLayers.value & ~ignoreCollisionLayers.value);
+    if (d.SqrMagnitude() > 0.0f && Physics::SphereCast(o, kWallProbeRadius, d, hit, currentZoom, mask)) {
+        distance = std::max(Distance(hit.point, o), kWallMinDistance) - kWallProbeRadius;
+    }
+    transform().SetPosition(o + d * distance);
+    transform().LookAt(o);
+}
+
+void CameraController::PlaceFirstPerson() {
+    transform().SetRotation(Euler(rotationY, rotationX, 0.0f));
+    transform().SetPosition(PlayerPosition() + Vec3(0.0f, cameraYOffset + cameraYOffsetFirst, 0.0f));
+}
+
+void CameraController::SwitchToFirstPerson() {
+    isFirstPerson = !isFirstPerson;
+    if (isFirstPerson) currentZoom = 0.0f;
+    if (const GameObject* p = player.Get()) {
+        Vec3 e = p->transform().eulerAngles();
+        rotationX = e.y;
+        rotationY = SignedAngle(e.x);
+    }
+    transform().SetPosition(PlayerPosition() + Vec3(0.0f, cameraYOffset, 0.0f));
+    transform().SetRotation(Euler(rotationY, rotationX, 0.0f));
+    PlayerCustomManager* body = playerBody.Get();
+    if (isFirstPerson) {
+        if (body) body->SetSkin(false);
+    } else {
+        if (body) body->SetSkin(true);
+        Init();
+    }
+}
+
+}  // namespace verdant
