@@ -35,9 +35,11 @@ MeshPtr SoilMesh(Vec2 size) {
     // Rows of tilled ridges across the bed: reads as "garden" from far away.
     int rows = std::max(1, static_cast<int>(std::round(size.y / 1.25f)));
     float pitch = size.y / static_cast<float>(rows);
+    MeshPtr ridge = Meshes::Flat(*Meshes::Cylinder(0.5f, 1.0f, 6));
     for (int i = 0; i < rows; ++i) {
         float z = -size.y * 0.5f + pitch * (static_cast<float>(i) + 0.5f);
-        PropKit::RoundBox(b, Vec3(0, kSoilTop + 0.01f, z), Vec3(size.x - 0.5f, 0.12f, pitch * 0.5f), 0.05f, kSoilRidge);
+        // A six-sided log lying along x, half sunk into the bed: a rounded ridge in 20 triangles.
+        b.Add(*ridge, Vec3(0, kSoilTop, z), Euler(0, 0, 90.0f), Vec3(0.2f, size.x - 0.5f, pitch * 0.55f), kSoilRidge);
     }
     return PropKit::Finish(b, "Soil", 0.06f, 3);
 }
