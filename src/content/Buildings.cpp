@@ -49,7 +49,8 @@ const char* StallName(StallKind kind) {
 void Frame(MeshBuilder& b, Color colour) {
     const float hw = kWidth * 0.5f, hd = kDepth * 0.5f;
     PropKit::Box(b, Vec3(0, 0.08f, 0), Vec3(kWidth + 0.2f, 0.16f, kDepth + 0.2f), kWoodDark);
-    // Back wall of vertical planks in two shades.
+    // Back wall of vertical planks in two shades, on a dark backing that fills the gaps.
+    PropKit::Box(b, Vec3(0, 1.41f, -hd + 0.03f), Vec3(kWidth - 0.04f, 2.5f, 0.04f), kWoodDark);
     const int planks = 8;
     for (int i = 0; i < planks; ++i) {
         float w = kWidth / planks;
@@ -88,14 +89,21 @@ void Frame(MeshBuilder& b, Color colour) {
                      i % 2 ? kAwningStripe : colour, Euler(slope, 0, 0));
         // The valance: a band and a scallop hanging from the front edge.
         Color c = i % 2 ? kAwningStripe : colour;
-        PropKit::Box(b, Vec3(x, frontY - 0.08f, frontZ + 0.02f), Vec3(stripe, 0.26f, 0.05f), c);
-        PropKit::Cylinder(b, Vec3(x, frontY - 0.21f, frontZ + 0.02f), stripe * 0.5f, 0.05f, 8, c, Euler(90.0f, 0, 0));
+        PropKit::Box(b, Vec3(x, frontY - 0.05f, frontZ + 0.02f), Vec3(stripe, 0.2f, 0.05f), c);
+        b.Add(*Meshes::Flat(*Meshes::Cylinder(stripe * 0.5f, 0.05f, 8)), Vec3(x, frontY - 0.15f, frontZ + 0.02f),
+              Euler(90.0f, 0, 0), Vec3(1.0f, 1.0f, 0.42f), c);
     }
 
-    // The sign board above the awning's back edge, on two posts, framed in the shop's colour.
+    // The sign's two posts above the awning's back edge (the board is drawn on its own, see SignBoardMesh).
     for (float sx : {-1.2f, 1.2f}) PropKit::Box(b, Vec3(sx, 3.35f, -hd + 0.1f), Vec3(0.12f, 0.8f, 0.12f), kWoodDark);
-    PropKit::RoundBox(b, Vec3(0, 3.75f, -hd + 0.2f), Vec3(3.4f, 1.1f, 0.14f), 0.06f, colour);
-    PropKit::RoundBox(b, Vec3(0, 3.75f, -hd + 0.23f), Vec3(3.15f, 0.88f, 0.14f), 0.05f, kSignBoard);
+}
+
+// The sign board, framed in the shop's colour, centred on its own origin.
+MeshPtr SignBoardMesh(StallKind kind) {
+    MeshBuilder b;
+    PropKit::RoundBox(b, Vec3(0, 0, 0), Vec3(3.4f, 1.1f, 0.14f), 0.06f, AwningColour(kind));
+    PropKit::RoundBox(b, Vec3(0, 0, 0.03f), Vec3(3.15f, 0.88f, 0.14f), 0.05f, kSignBoard);
+    return PropKit::Finish(b, "StallSign", 0.0f);
 }
 
 // A small terracotta pot with a plant: its lathe profile and a few leaves or a bloom.
@@ -165,16 +173,17 @@ void SellGoods(MeshBuilder& b, Dice& dice) {
 
 void ToolGoods(MeshBuilder& b, Dice& dice) {
     const float wallZ = -kDepth * 0.5f + 0.2f;
-    PropKit::Box(b, Vec3(0, 1.9f, wallZ - 0.03f), Vec3(3.2f, 1.1f, 0.05f), kWoodDark);
-    // Shovel, rake and pickaxe hanging on the rack.
-    PropKit::Box(b, Vec3(-1.0f, 1.95f, wallZ), Vec3(0.06f, 0.9f, 0.05f), kWoodLight);
-    PropKit::RoundBox(b, Vec3(-1.0f, 1.4f, wallZ), Vec3(0.3f, 0.36f, 0.04f), 0.04f, kMetal);
-    PropKit::Box(b, Vec3(0.0f, 1.85f, wallZ), Vec3(0.06f, 1.0f, 0.05f), kWoodLight);
-    PropKit::Box(b, Vec3(0.0f, 2.35f, wallZ), Vec3(0.5f, 0.06f, 0.05f), kMetal);
-    for (int i = 0; i < 5; ++i) PropKit::Box(b, Vec3(-0.2f + 0.1f * i, 2.27f, wallZ), Vec3(0.03f, 0.12f, 0.04f), kMetal);
-    PropKit::Box(b, Vec3(1.0f, 1.85f, wallZ), Vec3(0.06f, 0.9f, 0.05f), kWoodLight);
-    PropKit::Box(b, Vec3(0.82f, 2.25f, wallZ), Vec3(0.42f, 0.08f, 0.05f), kMetal, Euler(0, 0, 12.0f));
-    PropKit::Box(b, Vec3(1.18f, 2.25f, wallZ), Vec3(0.42f, 0.08f, 0.05f), kMetal, Euler(0, 0, -12.0f));
+    const Color steel = Hex(0xA9B6C3);
+    PropKit::Box(b, Vec3(0, 1.65f, wallZ - 0.03f), Vec3(3.4f, 0.95f, 0.05f), kWoodLight);
+    // Shovel, rake and pickaxe hanging on the rack, low enough to be seen under the awning.
+    PropKit::Box(b, Vec3(-1.1f, 1.78f, wallZ), Vec3(0.07f, 0.6f, 0.05f), kWoodDark);
+    PropKit::RoundBox(b, Vec3(-1.1f, 1.36f, wallZ), Vec3(0.34f, 0.3f, 0.05f), 0.05f, steel);
+    PropKit::Box(b, Vec3(0.0f, 1.62f, wallZ), Vec3(0.07f, 0.7f, 0.05f), kWoodDark);
+    PropKit::Box(b, Vec3(0.0f, 1.99f, wallZ), Vec3(0.6f, 0.07f, 0.05f), steel);
+    for (int i = 0; i < 6; ++i) PropKit::Box(b, Vec3(-0.25f + 0.1f * i, 1.92f, wallZ), Vec3(0.035f, 0.13f, 0.05f), steel);
+    PropKit::Box(b, Vec3(1.1f, 1.62f, wallZ), Vec3(0.07f, 0.7f, 0.05f), kWoodDark);
+    PropKit::Box(b, Vec3(0.9f, 1.95f, wallZ), Vec3(0.45f, 0.09f, 0.05f), steel, Euler(0, 0, 14.0f));
+    PropKit::Box(b, Vec3(1.3f, 1.95f, wallZ), Vec3(0.45f, 0.09f, 0.05f), steel, Euler(0, 0, -14.0f));
     // A watering can and a tool box on the counter.
     const float y = kCounterHeight + 0.08f;
     Vec3 can(-1.2f, y, kCounterZ);
@@ -182,6 +191,15 @@ void ToolGoods(MeshBuilder& b, Dice& dice) {
     PropKit::Cylinder(b, glm::vec3(can) + glm::vec3(0.27f, 0.28f, 0), 0.03f, 0.4f, 5, kToolsAwning, Euler(0, 0, -55.0f));
     b.Add(*Meshes::Flat(*Shapes::Torus(0.12f, 0.025f, 8, 4)), glm::vec3(can) + glm::vec3(-0.05f, 0.4f, 0),
           Euler(90.0f, 0, 0), Vec3::one, kMetal);
+    // A big shovel leaning on the counter's front and a pickaxe on top: the shop reads from afar.
+    Quat lean = Euler(-14.0f, 0, 8.0f);
+    Vec3 foot(-2.0f, 0.0f, kCounterZ + 0.62f);
+    PropKit::Box(b, glm::vec3(foot) + glm::vec3(lean * Vec3(0, 0.95f, 0)), Vec3(0.07f, 1.1f, 0.07f), kWoodLight, lean);
+    PropKit::Box(b, glm::vec3(foot) + glm::vec3(lean * Vec3(0, 1.52f, 0)), Vec3(0.26f, 0.06f, 0.06f), kWoodDark, lean);
+    PropKit::RoundBox(b, glm::vec3(foot) + glm::vec3(lean * Vec3(0, 0.22f, 0)), Vec3(0.36f, 0.44f, 0.05f), 0.06f,
+                      Hex(0xA9B6C3), lean);
+    PropKit::Box(b, Vec3(1.55f, y + 0.05f, kCounterZ), Vec3(0.9f, 0.07f, 0.07f), kWoodLight, Euler(0, 20.0f, 0));
+    PropKit::Box(b, Vec3(1.97f, y + 0.06f, kCounterZ - 0.16f), Vec3(0.12f, 0.1f, 0.7f), Hex(0xA9B6C3), Euler(0, 20.0f, 0));
     PropKit::Box(b, Vec3(0.6f, y + 0.15f, kCounterZ), Vec3(0.8f, 0.3f, 0.35f), kApple);
     PropKit::Box(b, Vec3(0.6f, y + 0.33f, kCounterZ), Vec3(0.3f, 0.06f, 0.06f), kMetal);
     (void)dice;
@@ -243,8 +261,10 @@ GameObject& BuildStall(StallKind kind, Vec3 position, float yawDegrees, Transfor
     PropKit::SolidChild(stall, "Counter", Vec3(0, kSolidHeight * 0.5f, kCounterZ + 0.05f),
                         Vec3(kWidth + 0.2f, kSolidHeight, 0.9f));
 
+    MeshPtr board = PropLibrary::Get().GetMesh(std::string("StallSign ") + StallName(kind), [kind] { return SignBoardMesh(kind); });
+    PropKit::DrawnChild(stall, "SignBoard", board, Vec3(0.0f, 3.75f, -hd + 0.2f), Quat::identity, PropKit::SignBoardMaterial());
     Color ink = PropKit::Shade(AwningColour(kind), 0.6f);
-    PropKit::Label(stall, kSign, StallSignText(kind), Vec3(0.0f, 3.75f, -hd + 0.42f), 0.8f, ink);
+    PropKit::Label(stall, kSign, StallSignText(kind), Vec3(0.0f, 3.75f, -hd + 0.4f), 0.8f, ink);
 
     // Where the customer stands, facing the counter.
     GameObject& stand = GameObject::Create(kApproachPoint, &stall.transform());

@@ -33,6 +33,15 @@ MaterialPtr PaintedMaterial() {
     });
 }
 
+MaterialPtr SignBoardMaterial() {
+    return PropLibrary::Get().GetMaterial("SignBoard", [] {
+        auto m = std::make_shared<Material>();
+        m->name = "SignBoard";
+        m->renderQueue = RenderQueue::kTransparent;
+        return m;
+    });
+}
+
 MaterialPtr GlowMaterial() {
     return PropLibrary::Get().GetMaterial("Glow", [] {
         auto m = std::make_shared<Material>();

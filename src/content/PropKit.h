@@ -34,6 +34,9 @@ constexpr Color Shade(Color c, float k) { return Color(c.r * k, c.g * k, c.b * k
 
 /// The white lit material every vertex-painted prop is drawn with.
 MaterialPtr PaintedMaterial();
+/// The painted material in the blended queue, for sign boards: it writes no depth, so the sign's
+/// world text (always turned toward the camera) is never cut by its own board seen from the side.
+MaterialPtr SignBoardMaterial();
 /// A material that glows warm (lantern glass).
 MaterialPtr GlowMaterial();
 
