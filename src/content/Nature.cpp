@@ -146,8 +146,8 @@ MeshPtr TuftMesh(int variant) {
     int blades = 5 + variant;
     for (int i = 0; i < blades; ++i) {
         float a = dice.Range(0.0f, 2.0f * kPi), r = dice.Range(0.0f, 0.12f);
-        MeshPtr blade = Shapes::Blade(dice.Range(0.28f, 0.45f), 0.07f, dice.Range(10.0f, 35.0f), 3);
-        Meshes::PaintGradient(*blade, kGrassDark, kGrassLight);
+        MeshPtr blade = Shapes::Blade(dice.Range(0.35f, 0.6f), 0.09f, dice.Range(10.0f, 35.0f), 3);
+        Meshes::PaintGradient(*blade, kGrassDark, PropKit::Shade(kGrassLight, 1.12f));
         b.Add(*blade, Vec3(r * std::cos(a), 0.0f, r * std::sin(a)), Euler(dice.Range(-12.0f, 12.0f), dice.Range(0.0f, 360.0f), 0));
     }
     return PropKit::Finish(b, "GrassTuft", 0.0f);

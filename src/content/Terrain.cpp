@@ -7,6 +7,7 @@
 #include "platform/gl/SkyProperties.h"
 #include "platform/navigation/NavMeshSources.h"
 #include "platform/physics/Collider.h"
+#include "platform/procedural/Shapes.h"
 #include "platform/render/Render.h"
 
 #include <algorithm>
@@ -236,8 +237,10 @@ GameObject& BuildSea(float seaLevel, float size, Transform* parent) {
     if (!(size > 1.0f)) size = 600.0f;
     PropLibrary& library = PropLibrary::Get();
     MeshPtr water = library.GetMesh("Sea " + std::to_string(size), [size] {
-        MeshPtr m = Meshes::Plane(Vec2(size, size), 8, 8);
+        // Faceted and shaded cell by cell, so the flat sea still shows low-poly ripples.
+        MeshPtr m = Meshes::Flat(*Meshes::Plane(Vec2(size, size), 24, 24));
         Meshes::Paint(*m, kWater);
+        Shapes::VaryColors(*m, 0.05f, 3);
         return m;
     });
     MaterialPtr material = library.GetMaterial("Water", [] {
