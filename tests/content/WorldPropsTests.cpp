@@ -73,9 +73,9 @@ TEST_F(WorldPropsTest, PlotSoilIsItsOwnObjectOnTheGivenLayerAndIsWalkedInto) {
         bool locked;
         int layer;
     };
+    BuildGround({.layer = kGroundLayer});
     for (Case c : {Case{false, kPlantableLayer}, Case{true, kLockedLayer}}) {
         SCOPED_TRACE(c.locked ? "locked" : "unlocked");
-        BuildGround({.layer = kGroundLayer});
         GameObject& plot = BuildPlot(Vec3(30, 0, 0), {.size = Vec2(10, 10), .layer = c.layer, .locked = c.locked});
         for (Vec3 at : {Vec3(30, 5, 0), Vec3(34.5f, 5, 4.5f)}) {
             GameObject* hit = Cast(at, Vec3::down);
@@ -88,9 +88,10 @@ TEST_F(WorldPropsTest, PlotSoilIsItsOwnObjectOnTheGivenLayerAndIsWalkedInto) {
         Transform* label = plot.transform().Find(kPriceLabel);
         EXPECT_EQ(plot.transform().Find(kLockedVisual) != nullptr, c.locked);
         EXPECT_EQ(label && label->gameObject().GetComponent<TextMesh>(), c.locked);
-        // The border is low and soft: a player's body at the bed's edge touches nothing.
+        // The border, the sign and the rope are soft: the player walks into the bed over them.
+        EXPECT_EQ(plot.GetComponentsInChildren<Collider>().size(), 1u) << "the soil is the plot's only collider";
         Physics::SyncTransforms();
-        EXPECT_TRUE(Physics::OverlapSphere(Vec3(35.1f, 0.7f, 0), 0.4f).empty());
+        EXPECT_TRUE(Physics::OverlapSphere(Vec3(35.1f, 0.7f, 0), 0.4f).empty()) << "a body standing on the border";
 
         // Bought: moving the plot's own object is all it takes to make it plantable.
         plot.SetLayer(kPlantableLayer);
