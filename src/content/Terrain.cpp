@@ -103,7 +103,7 @@ MeshPtr MakeIsland(const GroundOptions& o) {
     std::vector<EdgePoint> loop = EdgeLoop(o.size);
     const float h = o.cliffHeight, sea = -0.5f * o.cliffHeight;
     struct Ring {
-        Vec3 lip, mid, foot;
+        Vec3 lip, turf, mid, foot;
     };
     std::vector<Ring> rings;
     for (const EdgePoint& e : loop) {
@@ -111,15 +111,20 @@ MeshPtr MakeIsland(const GroundOptions& o) {
         Vec3 lip = e.at;
         Vec3 mid = glm::vec3(e.at) + glm::vec3(out) * dice.Range(0.1f, 0.6f) + glm::vec3(0, -h * dice.Range(0.18f, 0.28f), 0);
         Vec3 foot = glm::vec3(e.at) + glm::vec3(out) * dice.Range(0.5f, 1.4f) + glm::vec3(0, -h, 0);
-        rings.push_back({lip, mid, foot});
+        // A lip of turf bulging a little over the earth, as if the lawn were rolled over the edge.
+        Vec3 turf = glm::vec3(e.at) + glm::vec3(out) * dice.Range(0.15f, 0.3f) + glm::vec3(0, -dice.Range(0.25f, 0.4f), 0);
+        rings.push_back({lip, turf, mid, foot});
     }
     for (size_t k = 0; k < loop.size(); ++k) {
         const Ring& r0 = rings[k];
         const Ring& r1 = rings[(k + 1) % rings.size()];
         Vec3 out = Vec3(loop[k].out + loop[(k + 1) % loop.size()].out).Normalized();
         Color earth = Color::Lerp(kCliffDirt, kWoodDark, dice.Range(0.0f, 0.25f));
-        Facet(*m, r0.lip, r1.lip, r1.mid, earth, out);
-        Facet(*m, r0.lip, r1.mid, r0.mid, PropKit::Shade(earth, 0.95f), out);
+        Color turf = Color::Lerp(kGrassDark, kGrass, dice.Range(0.0f, 0.5f));
+        Facet(*m, r0.lip, r1.lip, r1.turf, turf, out);
+        Facet(*m, r0.lip, r1.turf, r0.turf, PropKit::Shade(turf, 0.94f), out);
+        Facet(*m, r0.turf, r1.turf, r1.mid, earth, out);
+        Facet(*m, r0.turf, r1.mid, r0.mid, PropKit::Shade(earth, 0.95f), out);
         Color rock = Color::Lerp(kRock, kRockLight, dice.Range(0.0f, 0.6f));
         Facet(*m, r0.mid, r1.mid, r1.foot, rock, out);
         Facet(*m, r0.mid, r1.foot, r0.foot, PropKit::Shade(rock, 0.93f), out);
