@@ -210,15 +210,17 @@ void DecorGoods(MeshBuilder& b, Dice& dice) {
     for (int i = 0; i < 5; ++i) {
         Pot(b, Vec3(-1.9f + 0.42f * static_cast<float>(i), y, kCounterZ + 0.05f), kFlowers[(i + 1) % 6], true);
     }
-    // A garden gnome: blue coat, cream beard, red hat.
-    Vec3 g(1.1f, y, kCounterZ);
-    PropKit::Cylinder(b, glm::vec3(g) + glm::vec3(0, 0.18f, 0), 0.16f, 0.36f, 7, kToolsAwning);
-    PropKit::Ball(b, glm::vec3(g) + glm::vec3(0, 0.45f, 0), 0.13f, Hex(0xF6C9A0), 1);
-    PropKit::Cone(b, glm::vec3(g) + glm::vec3(0, 0.35f, 0.08f), 0.12f, 0.22f, 6, kAwningStripe, Euler(180.0f, 0, 0));
-    PropKit::Cone(b, glm::vec3(g) + glm::vec3(0, 0.68f, 0), 0.15f, 0.38f, 7, kApple);
+    // A garden gnome: blue coat, cream beard, rosy face, red hat.
+    const float k = 1.5f;
+    auto at = [&](float x, float up, float z) { return Vec3(1.1f + x * k, y + up, kCounterZ + z * k); };
+    PropKit::Cylinder(b, at(0, 0.15f * k, 0), 0.15f * k, 0.3f * k, 7, kToolsAwning);
+    PropKit::Ball(b, at(0, 0.42f * k, 0), 0.12f * k, Hex(0xF6C9A0), 1);
+    PropKit::Cone(b, at(0, 0.34f * k, 0.07f), 0.1f * k, 0.16f * k, 6, kAwningStripe, Euler(180.0f, 0, 0));
+    PropKit::Ball(b, at(0, 0.43f * k, 0.11f), 0.035f * k, Hex(0xF08C8C));
+    PropKit::Cone(b, at(0, 0.67f * k, 0), 0.14f * k, 0.34f * k, 7, kApple);
     // Little lanterns along the back wall.
     for (int i = 0; i < 4; ++i) {
-        PropKit::Ball(b, Vec3(-1.5f + 1.0f * static_cast<float>(i), 2.1f, -kDepth * 0.5f + 0.25f), 0.14f,
+        PropKit::Ball(b, Vec3(-1.5f + 1.0f * static_cast<float>(i), 1.8f, -kDepth * 0.5f + 0.25f), 0.14f,
                       kFlowers[(i + 2) % 6], 1);
     }
     (void)dice;

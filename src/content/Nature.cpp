@@ -83,8 +83,10 @@ MeshPtr BlossomMesh(int variant) {
     for (int i = 0; i < 7; ++i) {
         float a = dice.Range(0.0f, 2.0f * kPi);
         float up = dice.Range(-0.35f, 0.45f);
-        Vec3 dir = Vec3(std::cos(a) * 1.15f, up * 0.85f, std::sin(a) * 1.1f).Normalized();
-        PropKit::Ball(b, glm::vec3(0, top, 0) + glm::vec3(dir) * 1.32f, 0.14f, kApple);
+        // On the stretched crown's surface and a little proud of its lumps.
+        Vec3 dir = Vec3(std::cos(a), up, std::sin(a)).Normalized();
+        Vec3 onCrown = glm::vec3(dir) * glm::vec3(1.15f, 0.85f, 1.1f) * (1.3f * 1.12f);
+        PropKit::Ball(b, glm::vec3(0, top, 0) + glm::vec3(onCrown), 0.16f, kApple);
     }
     return PropKit::Finish(b, "Blossom", 0.04f, 13 + variant);
 }
