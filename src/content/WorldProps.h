@@ -11,7 +11,9 @@
 // Solid things carry static BoxColliders (no rigid body) and a NavMeshObstacle so that the player
 // and the bots walk around them: tree trunks (not their leaves), stones, fences, lamp and sign posts,
 // benches, and the walls and counters of the stalls. Flowers, grass and bushes are not solid.
-// Objects are on the Default layer unless a builder takes a layer.
+// Objects are on the Default layer unless a builder takes a layer. Sign boards are drawn in the
+// blended queue (PropKit::SignBoardMaterial) so that their camera-facing text always shows whole.
+// Sizes are metres; a builder given a bad size logs a warning and builds its default.
 //
 //   GameObject& island = WorldProps::BuildGround({.layer = groundLayer});
 //   WorldProps::BuildPath(Vec3(0, 0, -40), Vec3(0, 0, 20), 3.0f, &island.transform());
