@@ -95,7 +95,8 @@ void Frame(MeshBuilder& b, Color colour) {
     }
 
     // The sign's two posts above the awning's back edge (the board is drawn on its own, see SignBoardMesh).
-    for (float sx : {-1.2f, 1.2f}) PropKit::Box(b, Vec3(sx, 3.35f, -hd + 0.1f), Vec3(0.12f, 0.8f, 0.12f), kWoodDark);
+    // They stop under the text, which turns toward the camera and would pass behind a taller post.
+    for (float sx : {-1.2f, 1.2f}) PropKit::Box(b, Vec3(sx, 3.13f, -hd + 0.1f), Vec3(0.12f, 0.36f, 0.12f), kWoodDark);
 }
 
 // The sign board, framed in the shop's colour, centred on its own origin.

@@ -296,4 +296,47 @@ GameObject& BuildSignpost(Vec3 position, float yawDegrees, std::string_view text
     return sign;
 }
 
+GameObject& BuildDanceFloor(Vec3 position, float radius, Transform* parent) {
+    if (!(radius > 0.5f)) {
+        Log::Warning("[WorldProps] BuildDanceFloor: radius must be above 0.5 m; using 3.");
+        radius = 3.0f;
+    }
+    // One unit floor scaled to the radius: two rings of wedge tiles in party colours and a cream rim.
+    MeshPtr mesh = PropLibrary::Get().GetMesh("DanceFloor", [] {
+        auto m = std::make_shared<Mesh>();
+        const int wedges = 12;
+        auto ring = [](float r, int i) {
+            float a = 2.0f * kPi * static_cast<float>(i) / wedges;
+            return Vec3(r * std::cos(a), 0.0f, r * std::sin(a));
+        };
+        auto tile = [&](Vec3 a, Vec3 b, Vec3 c, Color col) {
+            for (Vec3 p : {a, b, c}) {
+                m->AddVertex(p, Vec3::up, Vec2(p.x, p.z));
+                m->colors.push_back(col);
+            }
+            auto n = static_cast<uint32_t>(m->positions.size());
+            // Clockwise seen from above: the face points up.
+            if (Dot(Cross(b - a, c - a), Vec3::up) >= 0.0f) m->AddTriangle(n - 3, n - 2, n - 1);
+            else m->AddTriangle(n - 3, n - 1, n - 2);
+        };
+        for (int i = 0; i < wedges; ++i) {
+            Color inner = kFlowers[i % 6], outer = kFlowers[(i + 3) % 6];
+            tile(Vec3::zero, ring(0.5f, i), ring(0.5f, i + 1), inner);
+            tile(ring(0.5f, i), ring(0.9f, i), ring(0.9f, i + 1), outer);
+            tile(ring(0.5f, i), ring(0.9f, i + 1), ring(0.5f, i + 1), outer);
+            tile(ring(0.9f, i), ring(1.0f, i), ring(1.0f, i + 1), kSignBoard);
+            tile(ring(0.9f, i), ring(1.0f, i + 1), ring(0.9f, i + 1), kSignBoard);
+        }
+        m->name = "DanceFloor";
+        m->RecalculateBounds();
+        m->MarkChanged();
+        return m;
+    });
+    GameObject& floor = PropKit::MakeObject("DanceFloor", parent, glm::vec3(position) + glm::vec3(0.0f, 0.025f, 0.0f));
+    floor.transform().SetLocalScale(Vec3(radius, 1.0f, radius));
+    MeshRenderer& r = PropKit::Draw(floor, mesh);
+    r.castShadows = false;
+    return floor;
+}
+
 }  // namespace verdant::WorldProps

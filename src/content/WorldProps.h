@@ -110,6 +110,10 @@ GameObject& BuildLamp(Vec3 position, Transform* parent = nullptr);
 /// A signpost with a board reading text (child kSign, a TextMesh); its post is solid.
 GameObject& BuildSignpost(Vec3 position, float yawDegrees, std::string_view text, Transform* parent = nullptr);
 
+/// A round dance floor of bright tiles, radius metres across its middle, flush with the lawn and not
+/// solid (the ground below carries the dancers): a spot for bots to gather.
+GameObject& BuildDanceFloor(Vec3 position, float radius = 3.0f, Transform* parent = nullptr);
+
 // ---- nature ----
 
 /// Kinds of tree.

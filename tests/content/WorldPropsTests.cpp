@@ -157,10 +157,12 @@ TEST_F(WorldPropsTest, TreeTrunksAndStonesAreSolidButCrownsAreNot) {
     }
     GameObject& bush = BuildBush(Vec3(0, 0, 0), 1);
     GameObject& flowers = BuildFlowerPatch(Vec3(0, 0, 2), 1);
+    GameObject& dance = BuildDanceFloor(Vec3(0, 0, 8));
     EXPECT_EQ(Cast(Vec3(-5, 0.4f, 0), Vec3::right, 10.0f), nullptr) << "bushes are walked through";
     EXPECT_EQ(Cast(Vec3(-5, 0.3f, 2), Vec3::right, 10.0f), nullptr) << "flowers are walked through";
-    (void)bush;
-    (void)flowers;
+    EXPECT_TRUE(bush.GetComponentsInChildren<Collider>().empty());
+    EXPECT_TRUE(flowers.GetComponentsInChildren<Collider>().empty());
+    EXPECT_TRUE(dance.GetComponentsInChildren<Collider>().empty()) << "dancers stand on the lawn below";
 }
 
 TEST_F(WorldPropsTest, SeaCatchesABodyFallingOffTheIsland) {
@@ -243,6 +245,7 @@ TEST_F(WorldPropsTest, TrianglesStayWithinBudget) {
         {"lamp", [] () -> GameObject& { return BuildLamp(Vec3::zero); }, 300},
         {"bench", [] () -> GameObject& { return BuildBench(Vec3::zero); }, 250},
         {"signpost", [] () -> GameObject& { return BuildSignpost(Vec3::zero, 0.0f, "Shops"); }, 250},
+        {"dance floor", [] () -> GameObject& { return BuildDanceFloor(Vec3::zero); }, 100},
         {"stall", [] () -> GameObject& { return BuildStall(StallKind::Decor, Vec3::zero); }, 3000},
     };
     for (const Case& c : cases) {
