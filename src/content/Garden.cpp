@@ -175,7 +175,7 @@ GameObject& BuildPlot(Vec3 position, const PlotOptions& options, Transform* pare
     MeshPtr soil = library.GetMesh(SizeKey("Soil", size.x, size.y), [size] { return SoilMesh(size); });
     MeshPtr border = library.GetMesh(SizeKey("PlotBorder", size.x, size.y), [size] { return BorderMesh(size); });
 
-    GameObject& plot = PropKit::MakeObject("Plot", parent, position);
+    GameObject& plot = PropKit::MakeObject(options.name.empty() ? "Plot" : options.name, parent, position);
     plot.SetLayer(options.layer);
     MeshRenderer& surface = PropKit::Draw(plot, soil, SoilMaterial(options.locked));
     surface.castShadows = false;

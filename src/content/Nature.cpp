@@ -187,7 +187,7 @@ GameObject& BuildTree(TreeKind kind, Vec3 position, uint32_t seed, Transform* pa
             name = "Blossom";
             break;
     }
-    GameObject& tree = Placed(name, position, parent, dice, mesh, 1.2f, 1.5f);
+    GameObject& tree = Placed(std::string(name) + " " + std::to_string(seed), position, parent, dice, mesh, 1.2f, 1.5f);
     // Only the trunk stops the player; the crown is up where it is walked under.
     float trunkTop = kind == TreeKind::Pine ? 2.2f : 2.4f;
     PropKit::Solid(tree, Vec3(0.0f, trunkTop * 0.5f, 0.0f), Vec3(0.5f, trunkTop, 0.5f));
@@ -199,7 +199,8 @@ GameObject& BuildStone(StoneSize size, Vec3 position, uint32_t seed, Transform* 
     int variant = dice.Index(kStoneVariants);
     std::string key = std::string(size == StoneSize::Small ? "SmallStone " : "BigStone ") + std::to_string(variant);
     MeshPtr mesh = PropLibrary::Get().GetMesh(key, [size, variant] { return StoneMesh(size, variant); });
-    GameObject& stone = Placed(size == StoneSize::Small ? "Stone" : "Boulder", position, parent, dice, mesh, 0.9f, 1.1f);
+    std::string name = std::string(size == StoneSize::Small ? "Stone " : "Boulder ") + std::to_string(seed);
+    GameObject& stone = Placed(name, position, parent, dice, mesh, 0.9f, 1.1f);
     // The box inside the lumps' bounds: what sticks out past it is a few centimetres of rounded rock.
     Bounds b = mesh->bounds;
     Vec3 extent(b.size().x * 0.85f, b.max().y * 0.92f, b.size().z * 0.85f);

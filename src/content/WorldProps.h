@@ -27,6 +27,7 @@
 #include "platform/render/Material.h"
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace verdant {
@@ -82,6 +83,7 @@ struct PlotOptions {
     Vec2 size{10.0f, 10.0f};    ///< soil width (x) and depth (z), metres
     int layer = kDefaultLayer;  ///< layer of the soil (plantable when unlocked, the locked layer when locked)
     bool locked = false;        ///< darker soil, a rope and a padlock sign, a price label
+    std::string name = "Plot";  ///< the object's name: a bought plot is stored under "PlotUnlocked_" + name
 };
 /// A garden bed. The root object IS the soil: its renderer, its box collider (top at y = 0.03, a
 /// hair above the lawn) and its layer, so a PlotUnlockable added to the root finds its own renderer
@@ -123,6 +125,8 @@ enum class TreeKind {
     Blossom,  ///< a pink crown dotted with red apples
 };
 /// A tree of a kind; seed picks one of three shapes and a turn and size. Its trunk is solid, its crown not.
+/// Named kind and seed ("Oak 7"): a removed tree's flag is stored under "stone" + name, so give each
+/// tree its own seed (or name).
 GameObject& BuildTree(TreeKind kind, Vec3 position, uint32_t seed = 1, Transform* parent = nullptr);
 
 /// Stone sizes.
@@ -130,7 +134,8 @@ enum class StoneSize {
     Small,  ///< knee-high
     Big,    ///< a boulder taller than the player
 };
-/// A stone, solid; its collider is on the root object (where a Stone component goes).
+/// A stone, solid; its collider is on the root object (where a Stone component goes). Named "Stone 3"
+/// or "Boulder 3" by its seed, for the same reason as trees.
 GameObject& BuildStone(StoneSize size, Vec3 position, uint32_t seed = 1, Transform* parent = nullptr);
 /// A round bush, not solid.
 GameObject& BuildBush(Vec3 position, uint32_t seed = 1, Transform* parent = nullptr);

@@ -76,7 +76,9 @@ TEST_F(WorldPropsTest, PlotSoilIsItsOwnObjectOnTheGivenLayerAndIsWalkedInto) {
     BuildGround({.layer = kGroundLayer});
     for (Case c : {Case{false, kPlantableLayer}, Case{true, kLockedLayer}}) {
         SCOPED_TRACE(c.locked ? "locked" : "unlocked");
-        GameObject& plot = BuildPlot(Vec3(30, 0, 0), {.size = Vec2(10, 10), .layer = c.layer, .locked = c.locked});
+        GameObject& plot = BuildPlot(Vec3(30, 0, 0), {.size = Vec2(10, 10), .layer = c.layer, .locked = c.locked,
+                                                      .name = "Plot3"});
+        EXPECT_EQ(plot.name(), "Plot3") << "the name its bought flag is stored under";
         for (Vec3 at : {Vec3(30, 5, 0), Vec3(34.5f, 5, 4.5f)}) {
             GameObject* hit = Cast(at, Vec3::down);
             EXPECT_EQ(hit, &plot) << "the plot's own object answers, above the lawn";
@@ -208,6 +210,7 @@ TEST_F(WorldPropsTest, PropsOfAKindShareAFewMeshesAndOneMaterial) {
     EXPECT_EQ(materials.size(), 1u);
     ASSERT_NE(twin, nullptr) << "two oaks share one mesh";
     EXPECT_NE(twin->transform().localRotation(), first->transform().localRotation()) << "each turned its own way";
+    EXPECT_NE(twin->name(), first->name()) << "and named apart: a removed tree's flag is kept by name";
 
     // The same seed builds the same tree; another kind has meshes of its own.
     GameObject& again = BuildTree(TreeKind::Oak, Vec3(0, 0, 20), 1);
