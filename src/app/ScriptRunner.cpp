@@ -82,7 +82,11 @@ void WriteStoredValue(JsonWriter& w, std::string_view key) {
 
 }  // namespace
 
-void ScriptRunner::LogCollector::Write(LogLevel, std::string_view text) { lines.emplace_back(text); }
+void ScriptRunner::LogCollector::Write(LogLevel, std::string_view text) {
+    // A long run driven through a pipe that never asks for the log must not grow without bound.
+    if (lines.size() >= kMaxLogLines) lines.pop_front();
+    lines.emplace_back(text);
+}
 
 ScriptRunner::ScriptRunner(ScriptDriver& d, std::ostream& o) : driver(d), out(o) {
     Device::SetUtcClock(&utc);

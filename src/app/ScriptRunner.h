@@ -26,6 +26,7 @@
 #include "platform/input/ScriptedInput.h"
 #include "platform/log/Log.h"
 
+#include <deque>
 #include <istream>
 #include <memory>
 #include <ostream>
@@ -48,6 +49,8 @@ public:
     static constexpr double kWalkTimeout = 20.0;
     /// Distance in metres at which walk-to has arrived.
     static constexpr float kWalkArrival = 1.0f;
+    /// Log lines kept for the next `print log` at most (the oldest go first).
+    static constexpr size_t kMaxLogLines = 10000;
 
     /// Drives driver (whose game must be running), answering on out.
     ScriptRunner(ScriptDriver& driver, std::ostream& out);
@@ -68,7 +71,7 @@ private:
     class LogCollector : public LogSink {
     public:
         void Write(LogLevel level, std::string_view text) override;
-        std::vector<std::string> lines;
+        std::deque<std::string> lines;
     };
 
     bool Execute(const ScriptCommand& c, std::string& error);

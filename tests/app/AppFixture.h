@@ -43,11 +43,14 @@ public:
     std::set<KeyCode> seen;
 
     void Update() override {
+        // The camera's own axes, flattened onto the ground.
         const Camera* camera = Camera::main();
         Vec3 f = camera ? camera->transform().forward() : Vec3::forward;
+        Vec3 r = camera ? camera->transform().right() : Vec3::right;
         f.y = 0.0f;
+        r.y = 0.0f;
         f = Vec3(glm::normalize(glm::vec3(f)));
-        const Vec3 r(f.z, 0.0f, -f.x);
+        r = Vec3(glm::normalize(glm::vec3(r)));
         float ahead = 0.0f;
         float side = 0.0f;
         for (KeyCode k : {KeyCode::W, KeyCode::A, KeyCode::S, KeyCode::D}) {
@@ -97,6 +100,12 @@ protected:
         };
         launch = std::make_unique<GameLaunch>(o);
     }
+    /// Makes the game act as a phone (--touch); call before SetUp.
+    void UseTouch() {
+        LaunchOptions o = launch->options();
+        o.touch = true;
+        launch = std::make_unique<GameLaunch>(o);
+    }
     // The game starts here, so that a derived fixture can choose what the scene holds first.
     void SetUp() override {
         driver = std::make_unique<HeadlessScriptDriver>(*launch);
@@ -110,6 +119,7 @@ protected:
         InventoryManager::OnItemSelected.RemoveAllListeners();
         Money::OnCoinsChanged.RemoveAllListeners();
         Random::ClearQueuedRolls();
+        Device::SetPlatformOverride(std::nullopt);
     }
 
     static std::shared_ptr<ItemCategoryDatabase> Catalogue() {

@@ -134,6 +134,21 @@ TEST_F(AppTest, TapWorldPressesTheColliderAtThatWorldPoint) {
     EXPECT_EQ(box->presses, 1);
 }
 
+class AppTouchTest : public AppTest {
+protected:
+    AppTouchTest() { UseTouch(); }
+};
+
+TEST_F(AppTouchTest, WithTouchClicksAndTapsAreAFinger) {
+    EXPECT_TRUE(Device::IsMobile());
+    std::vector<std::string> lines = Run("frames 1\ntap-world 0 0.5 4\nui-click Canvas/Buy\nprint coins\n");
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0], R"({"coins":90})");
+    EXPECT_EQ(FindObjectOfType<TestTappable>()->presses, 1);
+    ASSERT_NE(Input::System(), nullptr);
+    EXPECT_FALSE(Input::System()->deviceMouse().present) << "the presses were a finger, not the mouse";
+}
+
 TEST_F(AppTest, KeyAndMouseCommandsGoThroughTheInputPath) {
     Run("key down LeftShift\nmouse move 100 200\nframes 1\n");
     EXPECT_TRUE(Input::GetKey(KeyCode::LeftShift));

@@ -110,7 +110,7 @@ std::string CommandLineHelp(const std::string& programName) {
            "  --profile DIR    the player's profile folder (settings, garden, log)\n"
            "  --headless       run without a window or sound, on a fixed 60 Hz clock\n"
            "  --script FILE    run an automation script (one command a line; '-' reads standard input)\n"
-           "  --frames N       stop after N frames\n"
+           "  --frames N       stop after N frames (a run without a script)\n"
            "  --seed N         seed the engine's random numbers (0 to 4294967295)\n"
            "  --touch          act as a phone: touch controls, the mouse as a finger\n"
            "  --no-audio       run silently\n"
