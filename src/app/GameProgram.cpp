@@ -90,6 +90,9 @@ int RunScript(GameLaunch& game, const CommandLine& cl, bool headless) {
         }
         in = &file;
     }
+    // A driving program that goes away must not kill the game mid-frame: the run then ends at the
+    // end of its input with the normal quit.
+    std::signal(SIGPIPE, SIG_IGN);
     int status = kScriptOk;
     if (headless) {
         HeadlessScriptDriver driver(game, &stopRequested);

@@ -252,6 +252,52 @@ bool ScriptRunner::ClickUi(const std::string& path, std::string& error) {
     return Press(rect->GetScreenRect().center(), error);
 }
 
+void ScriptRunner::ListUi() {
+    World& world = driver.game().runtime().world();
+    CanvasSystem& canvases = world.GetOrAddService<CanvasSystem>();
+    canvases.UpdateLayout();
+    std::vector<UIElement> elements;
+    canvases.CollectElements(elements);
+    const EventSystem* events = world.FindService<EventSystem>();
+    std::vector<GameObject*> listed;
+    JsonWriter w;
+    w.BeginObject();
+    w.Key("ui");
+    w.BeginArray();
+    // Top-most first, as the pointer meets them.
+    for (auto it = elements.rbegin(); it != elements.rend(); ++it) {
+        const UIElement& e = *it;
+        if (!e.graphic || !e.graphic->raycastTarget || !e.blocksRaycasts || !e.interactable) continue;
+        if (e.alpha <= 0.0f) continue;
+        GameObject* target = ClickTarget(e.object);
+        if (!target || std::find(listed.begin(), listed.end(), target) != listed.end()) continue;
+        const RectTransform* rect = target->GetComponent<RectTransform>();
+        const Rect r = rect ? rect->GetScreenRect() : e.screenRect;
+        // Shown and clickable: a click at its centre reaches it.
+        if (!events || ClickTarget(events->RaycastTopmost(r.center())) != target) continue;
+        if (const Selectable* s = target->GetComponent<Selectable>(); s && !s->IsInteractable()) continue;
+        listed.push_back(target);
+        w.Element();
+        w.BeginObject();
+        w.Key("path");
+        w.String(PathOf(*target));
+        w.Key("text");
+        w.String(ShownText(*target));
+        w.Key("x");
+        w.Int(static_cast<int>(std::lround(r.x)));
+        w.Key("y");
+        w.Int(static_cast<int>(std::lround(r.y)));
+        w.Key("w");
+        w.Int(static_cast<int>(std::lround(r.width)));
+        w.Key("h");
+        w.Int(static_cast<int>(std::lround(r.height)));
+        w.EndObject();
+    }
+    w.EndArray();
+    w.EndObject();
+    Emit(w.Take());
+}
+
 bool ScriptRunner::Execute(const ScriptCommand& c, std::string& error) {
     using K = ScriptCommand::Kind;
     if (c.kind == K::Restart || c.kind == K::Kill) {
@@ -307,52 +353,7 @@ bool ScriptRunner::Execute(const ScriptCommand& c, std::string& error) {
             return Press(Vec2(screen.x, screen.y), error);
         }
         case K::UiClick: return ClickUi(c.name, error);
-        case K::UiList: {
-            World& world = driver.game().runtime().world();
-            CanvasSystem& canvases = world.GetOrAddService<CanvasSystem>();
-            canvases.UpdateLayout();
-            std::vector<UIElement> elements;
-            canvases.CollectElements(elements);
-            const EventSystem* events = world.FindService<EventSystem>();
-            std::vector<GameObject*> listed;
-            JsonWriter w;
-            w.BeginObject();
-            w.Key("ui");
-            w.BeginArray();
-            // Top-most first, as the pointer meets them.
-            for (auto it = elements.rbegin(); it != elements.rend(); ++it) {
-                const UIElement& e = *it;
-                if (!e.graphic || !e.graphic->raycastTarget || !e.blocksRaycasts || !e.interactable) continue;
-                if (e.alpha <= 0.0f) continue;
-                GameObject* target = ClickTarget(e.object);
-                if (!target || std::find(listed.begin(), listed.end(), target) != listed.end()) continue;
-                const RectTransform* rect = target->GetComponent<RectTransform>();
-                const Rect r = rect ? rect->GetScreenRect() : e.screenRect;
-                // Shown and clickable: a click at its centre reaches it.
-                if (!events || ClickTarget(events->RaycastTopmost(r.center())) != target) continue;
-                if (const Selectable* s = target->GetComponent<Selectable>(); s && !s->IsInteractable()) continue;
-                listed.push_back(target);
-                w.Element();
-                w.BeginObject();
-                w.Key("path");
-                w.String(PathOf(*target));
-                w.Key("text");
-                w.String(ShownText(*target));
-                w.Key("x");
-                w.Int(static_cast<int>(std::lround(r.x)));
-                w.Key("y");
-                w.Int(static_cast<int>(std::lround(r.y)));
-                w.Key("w");
-                w.Int(static_cast<int>(std::lround(r.width)));
-                w.Key("h");
-                w.Int(static_cast<int>(std::lround(r.height)));
-                w.EndObject();
-            }
-            w.EndArray();
-            w.EndObject();
-            Emit(w.Take());
-            return true;
-        }
+        case K::UiList: ListUi(); return true;
         case K::WalkTo: return WalkTo(c.point, error);
         case K::StoreSetInt: settings.SetInt(c.name, c.count); return true;
         case K::StoreSetFloat: settings.SetFloat(c.name, static_cast<float>(c.number)); return true;

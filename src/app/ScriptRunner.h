@@ -81,6 +81,7 @@ private:
     bool Press(Vec2 screen, std::string& error);
     bool WalkTo(Vec3 target, std::string& error);
     bool ClickUi(const std::string& path, std::string& error);
+    void ListUi();
     void SetHeldKeys(const std::set<KeyCode>& wanted);
     ScriptedInput& input();
     void Emit(const std::string& json);
