@@ -172,6 +172,8 @@ bool ScriptRunner::Press(Vec2 screen, std::string& error) {
     in.MoveMouse(screen);
     in.PressMouse(0);
     if (!Frames(1, error)) return false;
+    // In a window the real pointer may have reported meanwhile; the release is where the script pressed.
+    in.MoveMouse(screen);
     in.ReleaseMouse(0);
     return Frames(1, error);
 }

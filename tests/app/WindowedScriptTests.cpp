@@ -42,32 +42,38 @@ protected:
     std::unique_ptr<WindowedScriptDriver> windowed;
 };
 
-TEST_F(WindowedScriptTest, RunsDrawsSavesAScreenshotAndRestartsInANewWindow) {
+// Input is left to the headless tests: other programs' windows on a shared display (the test suite
+// runs under one Xvfb) take the focus and the pointer, which releases what a script holds.
+TEST_F(WindowedScriptTest, RunsOnRealTimeSavesAScreenshotAndRestartsInANewWindow) {
     const std::string shot = folder / "shot.png";
     int status = -1;
     std::vector<std::string> lines = Run(
         "frames 3\n"
-        "wait 0.1\n"
+        "wait 0.25\n"
         "screenshot " + shot + "\n"
-        "ui-click Canvas/Buy\n"
-        "print coins\n"
+        "store set-int Coins 90\n"
         "restart\n"
         "frames 2\n"
         "print coins\n"
         "print store test_quits\n",
         &status);
     EXPECT_EQ(status, kScriptOk) << (lines.empty() ? "" : lines.back());
-    ASSERT_EQ(lines.size(), 3u);
+    ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0], R"({"coins":90})");
-    EXPECT_EQ(lines[1], R"({"coins":90})");
-    EXPECT_EQ(lines[2], R"({"key":"test_quits","value":1})");
-    EXPECT_GE(runtime().world().clock().frameCount, 2u);
+    EXPECT_EQ(lines[1], R"({"key":"test_quits","value":1})");
+    EXPECT_EQ(launch->starts(), 2);
+    EXPECT_EQ(runtime().world().clock().frameCount, 2u) << "the new run has its own world";
 
     std::ifstream png(shot, std::ios::binary);
     char magic[8] = {};
     png.read(magic, 8);
     EXPECT_EQ(std::string(magic + 1, 3), "PNG") << "the screenshot is a PNG file";
     EXPECT_GT(std::filesystem::file_size(shot), 100u);
+
+    // Real time: the wait ran frames until a quarter of a second had passed.
+    const double before = runtime().world().clock().unscaledTime;
+    Run("wait 0.25\n");
+    EXPECT_GE(runtime().world().clock().unscaledTime - before, 0.25);
 }
 
 }  // namespace
