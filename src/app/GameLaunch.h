@@ -62,7 +62,7 @@ public:
     /// Makes the quit calls, writes everything and drops the runtime.
     void Quit();
     /// Drops the runtime without any quit call, as when the process is killed: only what the game had
-    /// already written survives.
+    /// already written survives (settings set since the last frame's end are still flushed).
     void Kill();
     /// True between Start and Quit or Kill.
     bool running() const { return runtimeHolder != nullptr; }

@@ -14,7 +14,9 @@
 //
 // Input commands queue their events; the frames that follow deliver them. `key press`, `click`,
 // `tap-world` and `ui-click` run the two frames their press and release need, so a query right after
-// them sees what they did. With --touch, clicks and taps are a finger on the screen.
+// them sees what they did. With --touch, clicks and taps are a finger on the screen. In a window the
+// real pointer and focus changes reach the game too (losing the focus lets go of everything held).
+// `wait S` counts the seconds the frames took: frames of 1/60 s headless, real time in a window.
 //
 // While it lives the runner installs its own UTC clock (real time plus `clock advance` steps) and a
 // log sink; keep one runner at a time.
