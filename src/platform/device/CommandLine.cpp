@@ -9,7 +9,7 @@ namespace verdant {
 
 namespace {
 
-enum class Option { Profile, Touch, Headless, NoAudio, Script, Frames };
+enum class Option { Profile, Touch, Headless, NoAudio, Script, Frames, Seed, Help, Version };
 
 struct OptionName {
     std::string_view name;
@@ -21,7 +21,8 @@ constexpr OptionName kOptions[] = {
     {"--profile", Option::Profile, true}, {"--touch", Option::Touch, false},
     {"--headless", Option::Headless, false}, {"--no-audio", Option::NoAudio, false},
     {"--script", Option::Script, true},
-    {"--frames", Option::Frames, true},
+    {"--frames", Option::Frames, true}, {"--seed", Option::Seed, true},
+    {"--help", Option::Help, false}, {"--version", Option::Version, false},
 };
 
 std::optional<int> ParseFrames(std::string_view text) {
@@ -29,6 +30,14 @@ std::optional<int> ParseFrames(std::string_view text) {
     const char* end = text.data() + text.size();
     auto [stop, error] = std::from_chars(text.data(), end, value);
     if (error != std::errc() || stop != end || value < 0) return std::nullopt;
+    return value;
+}
+
+std::optional<uint32_t> ParseSeed(std::string_view text) {
+    uint32_t value = 0;
+    const char* end = text.data() + text.size();
+    auto [stop, error] = std::from_chars(text.data(), end, value);
+    if (error != std::errc() || stop != end) return std::nullopt;
     return value;
 }
 
@@ -53,6 +62,8 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
             if (known->option == Option::Touch) line.touch = true;
             if (known->option == Option::Headless) line.headless = true;
             if (known->option == Option::NoAudio) line.noAudio = true;
+            if (known->option == Option::Help) line.help = true;
+            if (known->option == Option::Version) line.version = true;
             continue;
         }
 
@@ -80,10 +91,31 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
                                  std::string(value) + "\"; ignored.");
                 }
                 break;
+            case Option::Seed:
+                if (std::optional<uint32_t> seed = ParseSeed(value)) {
+                    line.seed = seed;
+                } else {
+                    Log::Warning("[CommandLine] --seed wants a whole number from 0 to 4294967295, not \"" +
+                                 std::string(value) + "\"; ignored.");
+                }
+                break;
             default: break;
         }
     }
     return line;
+}
+
+std::string CommandLineHelp(const std::string& programName) {
+    return "Usage: " + programName + " [options]\n"
+           "  --profile DIR    the player's profile folder (settings, garden, log)\n"
+           "  --headless       run without a window or sound, on a fixed 60 Hz clock\n"
+           "  --script FILE    run an automation script (one command a line; '-' reads standard input)\n"
+           "  --frames N       stop after N frames (a run without a script)\n"
+           "  --seed N         seed the engine's random numbers (0 to 4294967295)\n"
+           "  --touch          act as a phone: touch controls, the mouse as a finger\n"
+           "  --no-audio       run silently\n"
+           "  --help           print this list and exit\n"
+           "  --version        print the version and exit\n";
 }
 
 }  // namespace verdant

@@ -1,9 +1,10 @@
 // src/platform/device/CommandLine.h
 // The options the game's executables understand. Options take their value as the next argument
 // or after '=' (--frames 600, --frames=600); anything not understood is kept and warned about,
-// so a typo never stops the game from starting.
+// so a typo never stops the game from starting. CommandLineHelp() is what --help prints.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,10 +19,16 @@ struct CommandLine {
     bool headless = false;               // --headless: no window and no sound
     std::optional<std::string> script;   // --script FILE: the automation script to run
     std::optional<int> frames;           // --frames N: stop after N frames (N >= 0)
+    std::optional<uint32_t> seed;        // --seed N: the engine's random seed (0 to 4294967295)
+    bool help = false;                   // --help: print the options and exit
+    bool version = false;                // --version: print the version and exit
     std::vector<std::string> unknown;    // arguments not understood, in order
 };
 
 /// Reads argv[1..argc-1]; unknown arguments and bad values get a warning each.
 CommandLine ParseCommandLine(int argc, const char* const* argv);
+
+/// The option list --help prints, one option a line, for the program called programName.
+std::string CommandLineHelp(const std::string& programName);
 
 }  // namespace verdant

@@ -10,6 +10,7 @@
 #include <ctime>
 #include <filesystem>
 #include <thread>
+#include <utility>
 
 namespace verdant {
 
@@ -51,49 +52,54 @@ std::string ScreenshotPath(const std::string& folder, std::time_t when) {
     return path;
 }
 
+DesktopLoopStepper::DesktopLoopStepper(Runtime& runtime, DesktopWindow& w, FrameRenderer* r,
+                                       DesktopLoopOptions options)
+    : rt(runtime), window(w), renderer(r), o(std::move(options)), lastFrame(PaceClock::now()) {}
+
+bool DesktopLoopStepper::Step() {
+    if (!firstFrame && !rt.QuitRequested()) pacer.Wait(window.TargetFrameRate());
+    while (true) {
+        if (!window.isOpen()) return false;
+        window.PollEvents();
+        if (StopAsked(o) || window.closeRequested() || rt.QuitRequested()) return false;
+        if (!window.inBackground()) break;
+        // A phone that has not suspended the process yet: no frames until the app is back.
+        std::this_thread::sleep_for(std::chrono::milliseconds(1000 / kHiddenFrameRate));
+    }
+
+    PaceClock::time_point now = PaceClock::now();
+    bool resumed = window.TakeResumed();
+    if (resumed) pacer.Reset();
+    // The time away was reported to the game already; it does not also become one long frame.
+    double dt = firstFrame || resumed ? 1.0 / window.TargetFrameRate()
+                                        : std::chrono::duration<double>(now - lastFrame).count();
+    lastFrame = now;
+    firstFrame = false;
+    rt.RunFrame(dt);
+    ++done.frames;
+
+    if (window.ShouldDraw()) {
+        if (renderer) {
+            renderer->DrawFrame(rt.world(), window.drawableWidth(), window.drawableHeight());
+        } else {
+            window.Clear(o.clearColor[0], o.clearColor[1], o.clearColor[2]);
+        }
+        if (window.TakeScreenshotRequest()) TakeScreenshot(o, done);
+        window.Swap();
+        ++done.drawnFrames;
+    }
+    return true;
+}
+
 DesktopLoopResult RunDesktopLoop(Runtime& rt, DesktopWindow& window, FrameRenderer* renderer,
                                  const DesktopLoopOptions& o) {
-    DesktopLoopResult result;
-    FramePacer pacer;
-    PaceClock::time_point lastFrame = PaceClock::now();
-    bool firstFrame = true;
+    DesktopLoopStepper loop(rt, window, renderer, o);
     Log::Debug("[DesktopLoop] Running.");
-    while (window.isOpen() && !(o.maxFrames && result.frames >= *o.maxFrames)) {
-        window.PollEvents();
-        if (StopAsked(o) || window.closeRequested() || rt.QuitRequested()) break;
-        if (window.inBackground()) {
-            // A phone that has not suspended the process yet: no frames until the app is back.
-            std::this_thread::sleep_for(std::chrono::milliseconds(1000 / kHiddenFrameRate));
-            continue;
-        }
-
-        PaceClock::time_point now = PaceClock::now();
-        bool resumed = window.TakeResumed();
-        if (resumed) pacer.Reset();
-        // The time away was reported to the game already; it does not also become one long frame.
-        double dt = firstFrame || resumed ? 1.0 / window.TargetFrameRate()
-                                          : std::chrono::duration<double>(now - lastFrame).count();
-        lastFrame = now;
-        firstFrame = false;
-        rt.RunFrame(dt);
-        ++result.frames;
-
-        if (window.ShouldDraw()) {
-            if (renderer) {
-                renderer->DrawFrame(rt.world(), window.drawableWidth(), window.drawableHeight());
-            } else {
-                window.Clear(o.clearColor[0], o.clearColor[1], o.clearColor[2]);
-            }
-            if (window.TakeScreenshotRequest()) TakeScreenshot(o, result);
-            window.Swap();
-            ++result.drawnFrames;
-        }
-        if (rt.QuitRequested() || (o.maxFrames && result.frames >= *o.maxFrames)) break;
-        pacer.Wait(window.TargetFrameRate());
+    while (!(o.maxFrames && loop.result().frames >= *o.maxFrames) && loop.Step()) {
     }
     rt.Quit();
-    Log::Debug("[DesktopLoop] Stopped after " + std::to_string(result.frames) + " frames.");
-    return result;
+    Log::Debug("[DesktopLoop] Stopped after " + std::to_string(loop.result().frames) + " frames.");
+    return loop.result();
 }
 
 }  // namespace verdant

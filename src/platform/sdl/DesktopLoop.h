@@ -6,6 +6,8 @@
 // the garden and the settings are written.
 #pragma once
 
+#include "platform/sdl/FramePacing.h"
+
 #include <csignal>
 #include <ctime>
 #include <functional>
@@ -35,6 +37,30 @@ struct DesktopLoopResult {
     int frames = 0;       ///< frames the world ran
     int drawnFrames = 0;  ///< frames drawn and shown
     int screenshots = 0;  ///< screenshots written
+};
+
+/// The loop one turn at a time, for callers that decide when frames run (the automation script).
+/// It makes no quit call: its owner does (Runtime::Quit) when it is done.
+class DesktopLoopStepper {
+public:
+    /// Steps the loop of runtime on an open window; renderer may be null (frames are cleared).
+    DesktopLoopStepper(Runtime& runtime, DesktopWindow& window, FrameRenderer* renderer, DesktopLoopOptions options);
+    /// Waits until the next frame is due (not before the first), handles the window's events, then
+    /// runs, draws and shows one frame; in a phone's background it waits for the return first. False,
+    /// with no frame run, once the loop should end (window closed, Ctrl+Q, the game quit, the stop flag).
+    bool Step();
+    /// What the turns so far did.
+    const DesktopLoopResult& result() const { return done; }
+
+private:
+    Runtime& rt;
+    DesktopWindow& window;
+    FrameRenderer* renderer;
+    DesktopLoopOptions o;
+    DesktopLoopResult done;
+    FramePacer pacer;
+    PaceClock::time_point lastFrame;
+    bool firstFrame = true;
 };
 
 /// Runs the loop on an open window until it ends (see the top of this file), then makes the

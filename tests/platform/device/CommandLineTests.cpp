@@ -15,18 +15,27 @@ CommandLine Parse(std::vector<const char*> arguments) {
 TEST(CommandLineTest, ReadsEveryOptionInBothForms) {
     LogCapture log(true);
     const CommandLine line =
-        Parse({"--headless", "--profile", "/tmp/p", "--script=run.txt", "--frames", "600", "--touch", "--no-audio"});
+        Parse({"--headless", "--profile", "/tmp/p", "--script=run.txt", "--frames", "600", "--touch", "--no-audio",
+               "--seed", "4294967295", "--help", "--version"});
     EXPECT_EQ(line.profile, "/tmp/p");
     EXPECT_TRUE(line.touch);
     EXPECT_TRUE(line.headless);
     EXPECT_TRUE(line.noAudio);
     EXPECT_EQ(line.script, "run.txt");
     EXPECT_EQ(line.frames, 600);
+    EXPECT_EQ(line.seed, 4294967295u);
+    EXPECT_TRUE(line.help);
+    EXPECT_TRUE(line.version);
     EXPECT_TRUE(line.unknown.empty());
     EXPECT_EQ(log.Count(LogLevel::Warning), 0);
 
     const CommandLine plain = Parse({});
-    EXPECT_FALSE(plain.profile || plain.script || plain.frames || plain.touch || plain.headless || plain.noAudio);
+    EXPECT_FALSE(plain.profile || plain.script || plain.frames || plain.seed || plain.touch || plain.headless ||
+                 plain.noAudio || plain.help || plain.version);
+
+    // "-" names standard input as the script; it is a value, not an option.
+    EXPECT_EQ(Parse({"--script", "-", "--seed=0"}).script, "-");
+    EXPECT_EQ(Parse({"--script", "-", "--seed=0"}).seed, 0u);
 
     // A value may contain '=' and the last one given wins.
     const CommandLine repeated = Parse({"--profile=/a=b", "--frames=0", "--profile", "/c"});
@@ -52,13 +61,16 @@ TEST(CommandLineTest, BadArgumentsAreWarnedAboutAndDoNotStopTheRest) {
         {"frames with trailing text", {"--frames=60fps", "--touch"}, {}, 1},
         {"frames too large for an int", {"--frames", "99999999999", "--touch"}, {}, 1},
         {"single dash is not our form", {"-touch", "--touch"}, {"-touch"}, 1},
+        {"seed negative", {"--seed", "-1", "--touch"}, {}, 1},
+        {"seed too large for 32 bits", {"--seed=4294967296", "--touch"}, {}, 1},
+        {"seed not a number", {"--seed", "0x10", "--touch"}, {}, 1},
     };
     for (const Case& c : cases) {
         LogCapture log(true);
         const CommandLine line = Parse(c.arguments);
         EXPECT_EQ(line.unknown, c.unknown) << c.what;
         EXPECT_EQ(log.Count(LogLevel::Warning), c.warnings) << c.what;
-        EXPECT_FALSE(line.profile || line.script || line.frames) << c.what;
+        EXPECT_FALSE(line.profile || line.script || line.frames || line.seed) << c.what;
         if (c.what != std::string("a switch given a value")) {
             EXPECT_TRUE(line.touch) << c.what << ": later options still read";
         }

@@ -1,0 +1,495 @@
+#include "app/ScriptRunner.h"
+
+#include "core/GameManager.h"
+#include "core/Money.h"
+#include "items/InventoryManager.h"
+#include "persistence/SaveSystem.h"
+#include "platform/core/Engine.h"
+#include "platform/device/Device.h"
+#include "platform/json/Json.h"
+#include "platform/render/Camera.h"
+#include "platform/runtime/Settings.h"
+#include "platform/ui/UI.h"
+#include "shops/SeedShopManager.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <sstream>
+
+namespace verdant {
+
+namespace {
+
+// The object's path from its root, names joined by '/'.
+std::string PathOf(const GameObject& go) {
+    std::string path = go.name();
+    for (const Transform* t = go.transform().parent(); t; t = t->parent()) path = t->gameObject().name() + "/" + path;
+    return path;
+}
+
+// The nearest object from start upward with an enabled click handler (where a click there goes).
+GameObject* ClickTarget(GameObject* start) {
+    for (Transform* t = start ? &start->transform() : nullptr; t; t = t->parent()) {
+        GameObject& g = t->gameObject();
+        for (const auto& c : g.Components()) {
+            if (!c->IsDestroyed() && c->isActiveAndEnabled() && dynamic_cast<IPointerClickHandler*>(c.get())) return &g;
+        }
+    }
+    return nullptr;
+}
+
+// What a clickable element says: its own text, else the first label below it (a button's).
+std::string ShownText(const GameObject& go) {
+    if (const Text* own = go.GetComponent<Text>()) return own->text;
+    if (const Text* label = go.GetComponentInChildren<Text>()) return label->text;
+    return "";
+}
+
+// The first active object below t (or t itself) whose path from t is the rest of path, or null.
+GameObject* FindBelow(Transform& t, std::string_view path) {
+    GameObject& g = t.gameObject();
+    if (g.IsDestroyed() || !g.activeInHierarchy()) return nullptr;
+    const size_t slash = path.find('/');
+    if (path.substr(0, slash) != g.name()) return nullptr;
+    if (slash == std::string_view::npos) return &g;
+    for (Transform* child : t.Children()) {
+        if (GameObject* found = FindBelow(*child, path.substr(slash + 1))) return found;
+    }
+    return nullptr;
+}
+
+// The active object at exactly this path from its root, or null.
+GameObject* FindByPath(World& world, std::string_view path) {
+    for (Transform* root : world.Roots()) {
+        if (GameObject* found = FindBelow(*root, path)) return found;
+    }
+    return nullptr;
+}
+
+// The store's value at a key it holds as JSON: an int, a float or a string. The store tells a
+// value's type only through its defaults: a typed read that ignores its default found that type.
+void WriteStoredValue(JsonWriter& w, std::string_view key) {
+    const SettingsAccess& s = settings;
+    if (s.GetInt(key, 0) == s.GetInt(key, 1)) {
+        w.Int(s.GetInt(key));
+    } else if (s.GetFloat(key, 0.0f) == s.GetFloat(key, 1.0f)) {
+        w.Float(s.GetFloat(key));
+    } else {
+        w.String(s.GetString(key));
+    }
+}
+
+}  // namespace
+
+void ScriptRunner::LogCollector::Write(LogLevel, std::string_view text) {
+    // A long run driven through a pipe that never asks for the log must not grow without bound.
+    if (lines.size() >= kMaxLogLines) lines.pop_front();
+    lines.emplace_back(text);
+}
+
+ScriptRunner::ScriptRunner(ScriptDriver& d, std::ostream& o) : driver(d), out(o) {
+    Device::SetUtcClock(&utc);
+    Log::AddSink(&log);
+}
+
+ScriptRunner::~ScriptRunner() {
+    Log::RemoveSink(&log);
+    Device::SetUtcClock(nullptr);
+}
+
+ScriptedInput& ScriptRunner::input() {
+    if (!scripted || inputForStart != driver.game().starts()) {
+        scripted = std::make_unique<ScriptedInput>(driver.game().runtime().world());
+        inputForStart = driver.game().starts();
+        walkKeys.clear();
+    }
+    return *scripted;
+}
+
+void ScriptRunner::Emit(const std::string& json) {
+    out << json << '\n';
+    out.flush();
+}
+
+int ScriptRunner::Run(std::istream& in) {
+    std::string line;
+    int number = 0;
+    while (std::getline(in, line)) {
+        if (!RunLine(line, ++number)) return kScriptFailed;
+    }
+    return kScriptOk;
+}
+
+bool ScriptRunner::RunLine(std::string_view line, int lineNumber) {
+    ScriptCommand command;
+    std::string error;
+    bool ok = ParseScriptLine(line, command, error);
+    if (ok && command.kind != ScriptCommand::Kind::None) ok = Execute(command, error);
+    if (ok) return true;
+    JsonWriter w(256);
+    w.BeginObject();
+    w.Key("error");
+    w.String(error);
+    w.Key("line");
+    w.Int(lineNumber);
+    w.EndObject();
+    Emit(w.Take());
+    return false;
+}
+
+bool ScriptRunner::Frames(int count, std::string& error) {
+    for (int i = 0; i < count; ++i) {
+        if (!driver.RunFrame()) {
+            ended = true;
+            error = "the game has ended";
+            return false;
+        }
+    }
+    return true;
+}
+
+bool ScriptRunner::Seconds(double seconds, std::string& error) {
+    if (std::optional<double> step = driver.fixedStep()) {
+        // Counted in frames, so float sums cannot add or drop one.
+        return Frames(static_cast<int>(std::llround(seconds / *step)), error);
+    }
+    const double start = driver.game().runtime().world().clock().unscaledTime;
+    while (driver.game().runtime().world().clock().unscaledTime - start < seconds) {
+        if (!Frames(1, error)) return false;
+    }
+    return true;
+}
+
+bool ScriptRunner::Press(Vec2 screen, std::string& error) {
+    ScriptedInput& in = input();
+    if (driver.touch()) {
+        in.TouchBegin(0, screen);
+        if (!Frames(1, error)) return false;
+        in.TouchEnd(0, screen);
+        return Frames(1, error);
+    }
+    in.MoveMouse(screen);
+    in.PressMouse(0);
+    if (!Frames(1, error)) return false;
+    // In a window the real pointer may have reported meanwhile; the release is where the script pressed.
+    in.MoveMouse(screen);
+    in.ReleaseMouse(0);
+    return Frames(1, error);
+}
+
+void ScriptRunner::SetHeldKeys(const std::set<KeyCode>& wanted) {
+    ScriptedInput& in = input();
+    for (KeyCode k : walkKeys) {
+        if (!wanted.count(k)) in.ReleaseKey(k);
+    }
+    for (KeyCode k : wanted) {
+        if (!walkKeys.count(k)) in.PressKey(k);
+    }
+    walkKeys = wanted;
+}
+
+bool ScriptRunner::WalkTo(Vec3 target, std::string& error) {
+    input();
+    const double start = driver.game().runtime().world().clock().unscaledTime;
+    float distance = 0.0f;
+    while (true) {
+        GameManager* manager = GameManager::Instance;
+        GameObject* player = manager ? manager->player.Get() : nullptr;
+        if (!player) {
+            SetHeldKeys({});
+            error = "walk-to needs the player (GameManager's player), and there is none";
+            return false;
+        }
+        const Vec3 at = player->transform().position();
+        const float dx = target.x - at.x;
+        const float dz = target.z - at.z;
+        distance = std::sqrt(dx * dx + dz * dz);
+        const double walked = driver.game().runtime().world().clock().unscaledTime - start;
+        if (distance <= kWalkArrival || walked >= kWalkTimeout) break;
+
+        // The way to go in the camera's view, flattened onto the ground: W is the camera's forward.
+        Vec3 forward = Vec3::forward;
+        if (Camera* camera = Camera::main()) {
+            forward = camera->transform().forward();
+            if (std::abs(forward.x) + std::abs(forward.z) < 1e-3f) forward = camera->transform().up();
+        }
+        const float flat = std::sqrt(forward.x * forward.x + forward.z * forward.z);
+        const float fx = flat > 0.0f ? forward.x / flat : 0.0f;
+        const float fz = flat > 0.0f ? forward.z / flat : 1.0f;
+        // Left-handed with y up: the right of forward (fx, fz) is (fz, -fx).
+        const float ahead = (dx * fx + dz * fz) / distance;
+        const float side = (dx * fz - dz * fx) / distance;
+        constexpr float kSector = 0.38268343f;  // sin 22.5 degrees: eight directions of 45 degrees each
+        std::set<KeyCode> keys;
+        if (ahead > kSector) keys.insert(KeyCode::W);
+        if (ahead < -kSector) keys.insert(KeyCode::S);
+        if (side > kSector) keys.insert(KeyCode::D);
+        if (side < -kSector) keys.insert(KeyCode::A);
+        SetHeldKeys(keys);
+        if (!Frames(1, error)) {
+            SetHeldKeys({});
+            return false;
+        }
+    }
+    SetHeldKeys({});
+    if (distance > kWalkArrival) {
+        char text[160];
+        std::snprintf(text, sizeof text, "[Script] walk-to stopped %.2f m short of (%.2f, %.2f) after %.0f s.",
+                      distance, target.x, target.z, kWalkTimeout);
+        Log::Warning(text);
+    }
+    return true;
+}
+
+bool ScriptRunner::ClickUi(const std::string& path, std::string& error) {
+    World& world = driver.game().runtime().world();
+    GameObject* go = FindByPath(world, path);
+    const RectTransform* rect = go ? go->GetComponent<RectTransform>() : nullptr;
+    if (!rect) {
+        error = "no shown UI element at " + path;
+        return false;
+    }
+    world.GetOrAddService<CanvasSystem>().UpdateLayout();
+    return Press(rect->GetScreenRect().center(), error);
+}
+
+void ScriptRunner::ListUi() {
+    World& world = driver.game().runtime().world();
+    CanvasSystem& canvases = world.GetOrAddService<CanvasSystem>();
+    canvases.UpdateLayout();
+    std::vector<UIElement> elements;
+    canvases.CollectElements(elements);
+    const EventSystem* events = world.FindService<EventSystem>();
+    std::vector<GameObject*> listed;
+    JsonWriter w;
+    w.BeginObject();
+    w.Key("ui");
+    w.BeginArray();
+    // Top-most first, as the pointer meets them.
+    for (auto it = elements.rbegin(); it != elements.rend(); ++it) {
+        const UIElement& e = *it;
+        if (!e.graphic || !e.graphic->raycastTarget || !e.blocksRaycasts || !e.interactable) continue;
+        if (e.alpha <= 0.0f) continue;
+        GameObject* target = ClickTarget(e.object);
+        if (!target || std::find(listed.begin(), listed.end(), target) != listed.end()) continue;
+        const RectTransform* rect = target->GetComponent<RectTransform>();
+        const Rect r = rect ? rect->GetScreenRect() : e.screenRect;
+        // Shown and clickable: a click at its centre reaches it.
+        if (!events || ClickTarget(events->RaycastTopmost(r.center())) != target) continue;
+        if (const Selectable* s = target->GetComponent<Selectable>(); s && !s->IsInteractable()) continue;
+        listed.push_back(target);
+        w.Element();
+        w.BeginObject();
+        w.Key("path");
+        w.String(PathOf(*target));
+        w.Key("text");
+        w.String(ShownText(*target));
+        w.Key("x");
+        w.Int(static_cast<int>(std::lround(r.x)));
+        w.Key("y");
+        w.Int(static_cast<int>(std::lround(r.y)));
+        w.Key("w");
+        w.Int(static_cast<int>(std::lround(r.width)));
+        w.Key("h");
+        w.Int(static_cast<int>(std::lround(r.height)));
+        w.EndObject();
+    }
+    w.EndArray();
+    w.EndObject();
+    Emit(w.Take());
+}
+
+bool ScriptRunner::Execute(const ScriptCommand& c, std::string& error) {
+    using K = ScriptCommand::Kind;
+    if (c.kind == K::Restart || c.kind == K::Kill) {
+        scripted.reset();
+        walkKeys.clear();
+        ended = false;
+        if (!driver.Restart(c.kind == K::Kill)) {
+            error = "the game could not start again";
+            return false;
+        }
+        return true;
+    }
+    if (c.kind == K::ClockAdvance) {
+        utc.Advance(c.number);
+        // Time away as a phone has it: the game goes to the background and comes back S seconds later.
+        if (c.number > 0.0 && !ended && driver.game().running()) {
+            Runtime& rt = driver.game().runtime();
+            rt.Pause(true);
+            rt.Resume(c.number);
+        }
+        return true;
+    }
+    if (ended || !driver.game().running()) {
+        error = "the game has ended; only restart or kill can go on";
+        return false;
+    }
+    switch (c.kind) {
+        case K::Wait: return Seconds(c.number, error);
+        case K::Frames: return Frames(c.count, error);
+        case K::KeyDown: input().PressKey(c.key); return true;
+        case K::KeyUp: input().ReleaseKey(c.key); return true;
+        case K::KeyPress:
+            input().PressKey(c.key);
+            if (!Frames(1, error)) return false;
+            input().ReleaseKey(c.key);
+            return Frames(1, error);
+        case K::MouseMove: input().MoveMouse(Vec2(c.point.x, c.point.y)); return true;
+        case K::MouseDown: input().PressMouse(c.button); return true;
+        case K::MouseUp: input().ReleaseMouse(c.button); return true;
+        case K::Click: return Press(Vec2(c.point.x, c.point.y), error);
+        case K::Wheel: input().Scroll(Vec2(0.0f, static_cast<float>(c.number))); return true;
+        case K::TapWorld: {
+            Camera* camera = Camera::main();
+            if (!camera) {
+                error = "tap-world needs a main camera, and there is none";
+                return false;
+            }
+            const Vec3 screen = camera->WorldToScreenPoint(c.point);
+            if (screen.z <= 0.0f) {
+                error = "that point is behind the main camera";
+                return false;
+            }
+            return Press(Vec2(screen.x, screen.y), error);
+        }
+        case K::UiClick: return ClickUi(c.name, error);
+        case K::UiList: ListUi(); return true;
+        case K::WalkTo: return WalkTo(c.point, error);
+        case K::StoreSetInt: settings.SetInt(c.name, c.count); return true;
+        case K::StoreSetFloat: settings.SetFloat(c.name, static_cast<float>(c.number)); return true;
+        case K::StoreSetString: settings.SetString(c.name, c.text); return true;
+        case K::StoreDelete: settings.DeleteKey(c.name); return true;
+        case K::Print: return Print(c, error);
+        case K::Screenshot: {
+            error = driver.Screenshot(c.name);
+            return error.empty();
+        }
+        default: error = "this command cannot run here"; return false;
+    }
+}
+
+bool ScriptRunner::Print(const ScriptCommand& c, std::string& error) {
+    const std::string& what = c.name;
+    JsonWriter w;
+    w.BeginObject();
+    if (what == "coins") {
+        w.Key("coins");
+        w.Int(Money::Coins());
+    } else if (what == "inventory" || what == "selected") {
+        InventoryManager* inventory = InventoryManager::Instance;
+        if (!inventory) {
+            error = "there is no inventory in this scene";
+            return false;
+        }
+        if (what == "inventory") {
+            w.Key("inventory");
+            w.BeginArray();
+            for (const InventoryItemPtr& item : inventory->items) {
+                if (!item) continue;
+                w.Element();
+                w.BeginObject();
+                w.Key("id");
+                w.String(item->GetID());
+                w.Key("quantity");
+                w.Int(item->quantity);
+                w.Key("weight");
+                w.Float(item->weight);
+                w.EndObject();
+            }
+            w.EndArray();
+        }
+        w.Key("selected");
+        w.Int(inventory->selectedIndex);
+    } else if (what == "garden") {
+        SaveSystem* save = SaveSystem::Instance;
+        if (!save) {
+            error = "there is no garden save in this scene";
+            return false;
+        }
+        // The record's own text goes in whole, exactly as the save would write it.
+        Emit("{\"garden\":" + Json::Write(save->Collect(Device::UtcNow())) + "}");
+        return true;
+    } else if (what == "shop") {
+        if (c.text != "seeds") {
+            error = "the " + c.text + " shop is not in the game yet";
+            return false;
+        }
+        SeedShopManager* shop = FindObjectOfType<SeedShopManager>(true);
+        if (!shop) {
+            error = "there is no seed shop in this scene";
+            return false;
+        }
+        w.Key("shop");
+        w.BeginArray();
+        // In the shop's own order: catalogue order.
+        if (const InventoryManager* inventory = InventoryManager::Instance) {
+            for (const Item* item : inventory->itemDefinitions) {
+                if (!item) continue;
+                auto stock = shop->currentStock.find(item->def.id);
+                if (stock == shop->currentStock.end()) continue;
+                w.Element();
+                w.BeginObject();
+                w.Key("id");
+                w.String(item->def.id);
+                w.Key("count");
+                w.Int(stock->second);
+                w.Key("price");
+                w.Int(item->def.priceToBuy);
+                w.Key("rarity");
+                w.String(ToString(item->def.rarity));
+                w.EndObject();
+            }
+        }
+        w.EndArray();
+        w.Key("next_restock_s");
+        w.Float(static_cast<float>(shop->NextRefreshTime() - Time::time()));
+    } else if (what == "player") {
+        GameManager* manager = GameManager::Instance;
+        GameObject* player = manager ? manager->player.Get() : nullptr;
+        if (!player) {
+            error = "there is no player in this scene";
+            return false;
+        }
+        const Vec3 p = player->transform().position();
+        w.Key("player");
+        w.BeginObject();
+        w.Key("x");
+        w.Float(p.x);
+        w.Key("y");
+        w.Float(p.y);
+        w.Key("z");
+        w.Float(p.z);
+        w.EndObject();
+    } else if (what == "log") {
+        w.Key("log");
+        w.BeginArray();
+        for (const std::string& line : log.lines) {
+            w.Element();
+            w.String(line);
+        }
+        w.EndArray();
+        log.lines.clear();
+    } else if (what == "store") {
+        w.Key("key");
+        w.String(c.text);
+        w.Key("value");
+        if (settings.HasKey(c.text)) {
+            WriteStoredValue(w, c.text);
+        } else {
+            // JsonWriter has no null token; the answer is spliced by hand.
+            std::string text = w.Take();
+            Emit(text + "null}");
+            return true;
+        }
+    } else {
+        error = "cannot print " + what;
+        return false;
+    }
+    w.EndObject();
+    Emit(w.Take());
+    return true;
+}
+
+}  // namespace verdant
