@@ -1,0 +1,64 @@
+#include "app/GameRenderer.h"
+
+#include "content/ItemContent.h"
+#include "items/ItemIcons.h"
+#include "platform/core/Template.h"
+#include "platform/gl/GlRenderer.h"
+#include "platform/gl/IconRenderer.h"
+#include "platform/render/Sprite.h"
+
+#include <map>
+#include <set>
+#include <string>
+
+namespace verdant {
+
+namespace {
+
+constexpr int kIconPixels = 128;
+
+class GameGlRenderer : public GlRenderer {
+public:
+    GameGlRenderer() {
+        SetSpriteLookup([this](std::string_view name) { return Lookup(name); });
+    }
+    ~GameGlRenderer() override { SetSpriteLookup(nullptr); }
+
+    void DrawFrame(World& world, int drawableWidth, int drawableHeight) override {
+        DrawWaitingIcons();
+        GlRenderer::DrawFrame(world, drawableWidth, drawableHeight);
+    }
+
+private:
+    std::shared_ptr<Sprite> Lookup(std::string_view name) {
+        if (auto it = drawn.find(name); it != drawn.end()) return it->second;
+        if (ItemContent::IconTemplate(name) && !failed.contains(std::string(name))) waiting.emplace(name);
+        return ItemIcons::Resolve(name);
+    }
+
+    void DrawWaitingIcons() {
+        for (const std::string& name : waiting) {
+            const Template* model = ItemContent::IconTemplate(name);
+            std::shared_ptr<Sprite> icon = model ? icons.Render(*model, kIconPixels) : nullptr;
+            if (!icon) {
+                failed.insert(name);  // logged by the icon renderer; the placeholder stays
+                continue;
+            }
+            // Images ask by the catalogue's sprite name, which differs from the template's.
+            icon->name = name;
+            drawn.emplace(name, std::move(icon));
+        }
+        waiting.clear();
+    }
+
+    IconRenderer icons;  // freed before the base renderer, while the context is still current
+    std::map<std::string, std::shared_ptr<Sprite>, std::less<>> drawn;
+    std::set<std::string, std::less<>> waiting;
+    std::set<std::string, std::less<>> failed;
+};
+
+}  // namespace
+
+std::unique_ptr<FrameRenderer> MakeGameRenderer() { return std::make_unique<GameGlRenderer>(); }
+
+}  // namespace verdant
