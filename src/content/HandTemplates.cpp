@@ -33,7 +33,7 @@ MeshPtr ShovelModel() {
     Shaft(b, -0.12f, 0.5f);
     b.Add(*Meshes::Flat(*Shapes::Torus(0.05f, 0.015f, 8, 4)), Vec3(0, -0.16f, 0), Euler(90, 0, 0), Vec3::one, kHandle);
     b.Add(*Meshes::Flat(*Meshes::Cylinder(0.03f, 0.08f, 6)), Vec3(0, 0.52f, 0), Quat::identity, Vec3::one, kMetal);
-    b.Add(*Meshes::Flat(*Shapes::RoundedBox(Vec3(0.2f, 0.24f, 0.025f), 0.04f, 1)), Vec3(0, 0.66f, 0), Quat::identity,
+    b.Add(*Meshes::Flat(*Shapes::RoundedBox(Vec3(0.2f, 0.24f, 0.025f), 0.012f, 1)), Vec3(0, 0.66f, 0), Quat::identity,
           Vec3::one, kMetal);
     return Finish(b, 21);
 }
@@ -51,7 +51,7 @@ MeshPtr PickaxeModel() {
 MeshPtr AxeModel() {
     MeshBuilder b;
     Shaft(b, -0.15f, 0.5f);
-    b.Add(*Meshes::Flat(*Shapes::RoundedBox(Vec3(0.18f, 0.15f, 0.03f), 0.02f, 1)), Vec3(0.1f, 0.44f, 0),
+    b.Add(*Meshes::Flat(*Shapes::RoundedBox(Vec3(0.18f, 0.15f, 0.03f), 0.014f, 1)), Vec3(0.1f, 0.44f, 0),
           Quat::identity, Vec3::one, kMetal);
     b.Add(*Meshes::Box(Vec3(0.06f, 0.1f, 0.05f)), Vec3(0, 0.44f, 0), Quat::identity, Vec3::one, kRed);
     return Finish(b, 23);
