@@ -30,10 +30,10 @@ void Shaft(MeshBuilder& b, float from, float to, float radius = 0.022f) {
 
 MeshPtr ShovelModel() {
     MeshBuilder b;
-    Shaft(b, -0.12f, 0.5f);
-    b.Add(*Meshes::Flat(*Shapes::Torus(0.05f, 0.015f, 8, 4)), Vec3(0, -0.16f, 0), Euler(90, 0, 0), Vec3::one, kHandle);
-    b.Add(*Meshes::Flat(*Meshes::Cylinder(0.03f, 0.08f, 6)), Vec3(0, 0.52f, 0), Quat::identity, Vec3::one, kMetal);
-    b.Add(*Meshes::Flat(*Shapes::RoundedBox(Vec3(0.2f, 0.24f, 0.025f), 0.012f, 1)), Vec3(0, 0.66f, 0), Quat::identity,
+    Shaft(b, -0.1f, 0.36f);
+    b.Add(*Meshes::Flat(*Shapes::Torus(0.05f, 0.015f, 8, 4)), Vec3(0, -0.14f, 0), Euler(90, 0, 0), Vec3::one, kHandle);
+    b.Add(*Meshes::Flat(*Meshes::Cylinder(0.03f, 0.08f, 6)), Vec3(0, 0.38f, 0), Quat::identity, Vec3::one, kMetal);
+    b.Add(*Meshes::Flat(*Shapes::RoundedBox(Vec3(0.2f, 0.24f, 0.025f), 0.012f, 1)), Vec3(0, 0.52f, 0), Quat::identity,
           Vec3::one, kMetal);
     return Finish(b, 21);
 }
