@@ -116,7 +116,7 @@ MeshPtr BuildFruit(const CropKind& crop, float& mountOffset, float& radius) {
                 b.Add(*FlatBlade(0.34f * s, 0.07f * s, 15.0f), Vec3(0, 0.2f * s, 0),
                       Outward(90.0f * static_cast<float>(i) + 20.0f, 18.0f), Vec3::one, accent);
             }
-            mountOffset = 0.3f * s;  // the tip just under the spot, the green top well above it
+            mountOffset = 0.18f * s;  // the tip in the ground, the orange shoulder and green top above it
             radius = 0.32f * s;
             break;
         }
@@ -155,7 +155,7 @@ MeshPtr BuildFruit(const CropKind& crop, float& mountOffset, float& radius) {
         case FruitShape::Melon: {
             MeshPtr flat = Meshes::Flat(*Shapes::Ellipsoid(Vec3(0.5f * s, 0.36f * s, 0.36f * s), 12, 8));
             if (crop.look == CropLook::Rainbow) {
-                ContentArt::PaintRainbow(*flat, 0.7f, 1.0f);
+                ContentArt::PaintRainbow(*flat, 0.85f, 1.0f);
             } else {
                 Stripes(*flat, body, accent, 7);
             }
@@ -208,7 +208,7 @@ MeshPtr BuildFruit(const CropKind& crop, float& mountOffset, float& radius) {
         }
         case FruitShape::Star: {
             MeshPtr flat = Meshes::Flat(*StarBody(s));
-            ContentArt::PaintRainbow(*flat, 0.6f, 1.0f);
+            ContentArt::PaintRainbow(*flat, 0.8f, 1.0f);
             b.Add(*flat);
             Stem(b, 0.5f * s, 0.1f * s, 0.02f * s, kStem);
             mountOffset = -0.56f * s;
@@ -314,8 +314,8 @@ PlantArt BuildPlant(const CropKind& crop) {
             MeshPtr canopy = Meshes::Flat(*Shapes::Blob(0.72f, 31, 0.18f, 1));
             MeshPtr side = Meshes::Flat(*Shapes::Blob(0.45f, 32, 0.2f, 1));
             if (crop.look == CropLook::Rainbow) {
-                ContentArt::PaintRainbow(*canopy, 0.45f, 1.0f);
-                ContentArt::PaintRainbow(*side, 0.45f, 1.0f);
+                ContentArt::PaintRainbow(*canopy, 0.6f, 1.0f);
+                ContentArt::PaintRainbow(*side, 0.6f, 1.0f);
                 b.Add(*canopy, crown);
                 b.Add(*side, crown + Vec3(0.55f, -0.1f, 0.1f));
                 b.Add(*side, crown + Vec3(-0.45f, 0.1f, -0.25f), Euler(0, 90, 0));

@@ -27,7 +27,7 @@ MaterialPtr FruitMaterial(const CropKind& crop) {
         case CropLook::Plain: return ContentArt::Painted();
         case CropLook::Glow: return ContentArt::Glow(crop.fruitColor, 0.35f);
         case CropLook::Gold: return ContentArt::Glow(kGold, 0.5f);
-        case CropLook::Rainbow: return ContentArt::Glow(Color::white, 0.3f);
+        case CropLook::Rainbow: return ContentArt::Glow(Color::white, 0.15f);
     }
     return ContentArt::Painted();
 }

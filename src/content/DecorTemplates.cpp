@@ -134,7 +134,11 @@ MeshPtr GnomeModel() {
     b.Add(*Meshes::Flat(*Meshes::Cone(0.11f, 0.26f, 7)), Vec3(0, 0.54f, 0.01f), Euler(10.0f, 0, 0), Vec3::one, kRed);
     b.Add(*Meshes::Flat(*Meshes::Icosphere(0.025f, 0)), Vec3(0, 0.38f, -0.09f), Quat::identity, Vec3::one,
           Color(0.95f, 0.55f, 0.5f));
-    return Finish(b, 7);
+    // Half a metre of cheer: the whole gnome drawn at 1.6 times the parts' sizes.
+    MeshPtr mesh = Finish(b, 7);
+    for (Vec3& p : mesh->positions) p = p * 1.6f;
+    mesh->RecalculateBounds();
+    return mesh;
 }
 
 MeshPtr ScarecrowModel() {
@@ -179,9 +183,17 @@ MeshPtr ArchRainbow() {
     MeshPtr ring = Meshes::Flat(*Shapes::Torus(1.0f, 0.12f, 20, 6));
     ContentArt::PaintRainbow(*ring, 0.8f, 1.0f);
     MeshBuilder b;
-    // The ring stands upright in x-y; its lower half is hidden in the ground.
-    b.Add(*ring, Vec3(0, 0.2f, 0), Euler(90.0f, 0, 0));
-    return b.Build();
+    // The ring stands upright in x-y on the pillars; only its upper half is kept: an arch.
+    b.Add(*ring, Vec3(0, 0.3f, 0), Euler(90.0f, 0, 0));
+    MeshPtr arch = b.Build();
+    std::vector<uint32_t> kept;
+    for (size_t t = 0; t + 2 < arch->indices.size(); t += 3) {
+        float y = 0.0f;
+        for (int k = 0; k < 3; ++k) y += arch->positions[arch->indices[t + k]].y / 3.0f;
+        if (y >= 0.25f) kept.insert(kept.end(), arch->indices.begin() + t, arch->indices.begin() + t + 3);
+    }
+    arch->indices = std::move(kept);
+    return Meshes::Flat(*arch);  // drops the vertices of the cut half, so the bounds fit the arch
 }
 
 const std::vector<DecorKind>& Decorations() {
