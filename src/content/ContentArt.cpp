@@ -49,8 +49,6 @@ MeshPtr Cached(std::string_view key, const std::function<MeshPtr()>& make) {
     return mesh;
 }
 
-size_t CachedCount() { return MeshTable().size(); }
-
 MeshPtr Faceted(const Mesh& shape, Color color, float vary, uint32_t seed) {
     MeshPtr flat = Meshes::Flat(shape);
     Meshes::Paint(*flat, color);

@@ -49,8 +49,6 @@ MaterialPtr Glow(Color color, float strength = 0.45f);
 
 /// The mesh cached under key, made by make on first use (the same pointer on every later call).
 MeshPtr Cached(std::string_view key, const std::function<MeshPtr()>& make);
-/// Number of meshes made so far (for tests and the triangle budget).
-size_t CachedCount();
 
 /// Faceted, painted one colour and shaded facet by facet: the hand-painted low-poly look.
 MeshPtr Faceted(const Mesh& shape, Color color, float vary = 0.08f, uint32_t seed = 1);

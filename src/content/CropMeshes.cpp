@@ -135,7 +135,7 @@ MeshPtr BuildFruit(const CropKind& crop, float& mountOffset, float& radius) {
                 Stem(b, 0.4f * s, 0.2f * s, 0.03f * s, kWoodDark);
                 b.Add(*FlatLeaf(0.3f * s, 0.16f * s), Vec3(0, 0.5f * s, 0), Outward(60.0f, 60.0f), Vec3::one, accent);
             } else {
-                Calyx(b, 0.42f * s, 0.22f * s, accent, 5, 70.0f);
+                Calyx(b, 0.42f * s, 0.22f * s, accent, 4, 70.0f);
             }
             mountOffset = -0.45f * s;
             break;
@@ -185,12 +185,16 @@ MeshPtr BuildFruit(const CropKind& crop, float& mountOffset, float& radius) {
         case FruitShape::Dragon: {
             b.Add(*Meshes::Flat(*Shapes::Ellipsoid(Vec3(0.36f * s, 0.46f * s, 0.36f * s), 8, 6)), Vec3::zero,
                   Quat::identity, Vec3::one, body);
-            MeshPtr scale = FlatLeaf(0.26f * s, 0.12f * s, 25.0f);
-            for (int i = 0; i < 8; ++i) {
-                const float y = (i % 2 == 0 ? -0.15f : 0.15f) * s;
-                b.Add(*scale, Vec3(0, y, 0), Outward(45.0f * static_cast<float>(i), 55.0f), Vec3::one, accent);
+            // Scales: three-sided spikes leaning out of the skin, cheap enough for a plant full of fruits.
+            MeshPtr scale = Meshes::Flat(*Meshes::Cone(0.07f * s, 0.24f * s, 3));
+            for (int i = 0; i < 6; ++i) {
+                const float yaw = 60.0f * static_cast<float>(i);
+                const float y = (i % 2 == 0 ? -0.12f : 0.18f) * s;
+                const float a = yaw * kPi / 180.0f;
+                b.Add(*scale, Vec3(std::sin(a) * 0.3f * s, y, std::cos(a) * 0.3f * s), Outward(yaw, 60.0f), Vec3::one,
+                      accent);
             }
-            Calyx(b, 0.4f * s, 0.22f * s, accent, 4, 20.0f);
+            Calyx(b, 0.4f * s, 0.22f * s, accent, 3, 20.0f);
             mountOffset = 0.46f * s;
             break;
         }

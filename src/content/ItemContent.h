@@ -6,7 +6,8 @@
 // Start-up order: RegisterTemplates(), then an icon resolver (the desktop game renders real icons
 // from IconTemplate through the GL icon renderer; runs without a GPU use InstallPlaceholderIcons),
 // then LoadCatalogue(). LoadCatalogue registers the templates itself and installs the placeholder
-// icons when no resolver is installed yet.
+// icons when no resolver is installed yet; a resolver installed afterwards reaches the records
+// through ItemCategoryDatabase::ResolveIcons().
 //
 // Where the catalogue file is looked for (CataloguePath), first found wins:
 //   1. <folder of the executable>/data/catalogue.json   (a build folder or an unpacked copy)

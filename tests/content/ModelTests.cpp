@@ -42,7 +42,12 @@ TEST_F(ContentTest, ModelsKeepToTheirTriangleBudgets) {
                 // The seedling shows one stage at a time; all four together stay small.
                 EXPECT_LT(Triangles(d.seed->Prototype()), 1000);
                 if (d.plant) {
-                    EXPECT_LT(Triangles(d.plant->Prototype()), 1500);
+                    // A grown plant with a fruit in every slot it shows.
+                    const GameObject& plant = d.plant->Prototype();
+                    const int shown = std::min<int>(static_cast<int>(plant.GetComponent<FruitPlantSpawner>()->slots.size()), 8);
+                    const ItemDefinition& fruit = Record(plant.GetComponent<FruitPlantSpawner>()->itemId);
+                    EXPECT_LT(Triangles(plant), 600);
+                    EXPECT_LT(Triangles(plant) + shown * Triangles(fruit.fruit->Prototype()), 1800);
                 }
                 break;
             }
