@@ -14,7 +14,7 @@ const std::vector<CropKind>& Crops() {
     // weight only sizes the plant (about 1).
     static const std::vector<CropKind> crops = {
         {"Carrot", ItemRarity::Common, true, FruitShape::Carrot, PlantShape::None, kOrange, kLeaf, CropLook::Plain,
-         0.55f, 0.85f, 0.85f, 0},
+         0.7f, 0.85f, 0.85f, 0},
         {"Strawberry", ItemRarity::Common, false, FruitShape::Berry, PlantShape::LowBush, kRed, kLeaf, CropLook::Plain,
          0.15f, 0.94f, 1.0f, 6},
         {"Blueberry", ItemRarity::Uncommon, false, FruitShape::Round, PlantShape::Bush, kBlue, kLeafDark,
