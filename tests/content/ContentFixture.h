@@ -41,11 +41,7 @@ protected:
             loadLines = log.Lines();
         }
         options.profileFolder = folder.Path();
-        rt = std::make_unique<Runtime>(options);
-        world().BeginBuild();
-        store = &GameObject::Create("InventoryManager").AddComponent<InventoryManager>();
-        store->categoryDatabase = catalogue;
-        world().EndBuild();
+        StartRuntime();
     }
     ~ContentTest() override {
         rt.reset();
@@ -54,6 +50,18 @@ protected:
         Random::ClearQueuedRolls();
         ItemIcons::SetResolver(nullptr);
         Templates::Clear();
+    }
+
+    /// A fresh run on the same profile folder (the game closed and opened again) with an inventory store.
+    void StartRuntime() {
+        rt.reset();
+        GardenSaveHook::Clear();
+        InventoryManager::OnItemSelected.RemoveAllListeners();
+        rt = std::make_unique<Runtime>(options);
+        world().BeginBuild();
+        store = &GameObject::Create("InventoryManager").AddComponent<InventoryManager>();
+        store->categoryDatabase = catalogue;
+        world().EndBuild();
     }
 
     World& world() { return rt->world(); }
