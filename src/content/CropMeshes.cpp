@@ -324,7 +324,8 @@ PlantArt BuildPlant(const CropKind& crop) {
                 b.Add(*side, crown + Vec3(0.55f, -0.1f, 0.1f));
                 b.Add(*side, crown + Vec3(-0.45f, 0.1f, -0.25f), Euler(0, 90, 0));
             } else {
-                const Color leaves = crop.look == CropLook::Gold ? Color(0.42f, 0.78f, 0.30f) : kLeaf;
+                // A hint of the fruit's colour in the crown tells the fruit trees apart from afar.
+                const Color leaves = Color::Lerp(kLeaf, crop.fruitColor, crop.look == CropLook::Gold ? 0.22f : 0.1f);
                 b.Add(*canopy, crown, Quat::identity, Vec3::one, leaves);
                 b.Add(*side, crown + Vec3(0.55f, -0.1f, 0.1f), Quat::identity, Vec3::one, kLeafDark);
                 b.Add(*side, crown + Vec3(-0.45f, 0.1f, -0.25f), Euler(0, 90, 0), Vec3::one, leaves);
