@@ -7,6 +7,7 @@
 #include "app/WindowedScriptDriver.h"
 #include "platform/core/Engine.h"
 #include "platform/device/CommandLine.h"
+#include "app/GameRenderer.h"
 #include "platform/gl/GlRenderer.h"
 #include "platform/log/Log.h"
 #include "platform/render/FrameRenderer.h"
@@ -67,7 +68,7 @@ int RunWindowed(GameLaunch& game, const CommandLine& cl) {
         return 1;
     }
     // Made after the window (it needs the GL context) and dropped before it (it frees GL objects).
-    std::unique_ptr<FrameRenderer> renderer = MakeGlRenderer();
+    std::unique_ptr<FrameRenderer> renderer = MakeGameRenderer();
     if (!renderer) Log::Error("[Desktop] The OpenGL renderer could not start; frames are cleared only.");
     DesktopLoopOptions loop = LoopOptions(cl, game.options());
     loop.saveScreenshot = ScreenshotWriterFor(renderer.get());

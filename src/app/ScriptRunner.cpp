@@ -16,16 +16,56 @@
 #include <cmath>
 #include <cstdio>
 #include <sstream>
+#include <string>
+#include <utility>
 
 namespace verdant {
 
 namespace {
 
-// The object's path from its root, names joined by '/'.
+// Where an object stands among its siblings of the same name (1 for the first), and how many there are.
+std::pair<int, int> SameNameRank(const Transform& t) {
+    const Transform* parent = t.parent();
+    if (!parent) return {1, 1};
+    int rank = 0;
+    int count = 0;
+    for (const Transform* sibling : parent->Children()) {
+        if (sibling->gameObject().IsDestroyed() || sibling->gameObject().name() != t.gameObject().name()) continue;
+        ++count;
+        if (sibling == &t) rank = count;
+    }
+    return {rank, count};
+}
+
+// One step of a path: the name, with "[k]" after it when siblings share the name (the hotbar's slots).
+std::string PathStep(const Transform& t) {
+    const auto [rank, count] = SameNameRank(t);
+    std::string step = t.gameObject().name();
+    if (count > 1) step += "[" + std::to_string(rank) + "]";
+    return step;
+}
+
+// The object's path from its root, steps joined by '/'.
 std::string PathOf(const GameObject& go) {
-    std::string path = go.name();
-    for (const Transform* t = go.transform().parent(); t; t = t->parent()) path = t->gameObject().name() + "/" + path;
+    std::string path = PathStep(go.transform());
+    for (const Transform* t = go.transform().parent(); t; t = t->parent()) path = PathStep(*t) + "/" + path;
     return path;
+}
+
+// True when a path step names t: its name, and its rank among same-named siblings when "[k]" is given.
+bool StepNames(const Transform& t, std::string_view step) {
+    int wanted = 0;
+    if (step.size() > 3 && step.back() == ']') {
+        const size_t open = step.rfind('[');
+        const std::string_view digits = step.substr(open + 1, step.size() - open - 2);
+        if (open != std::string_view::npos && !digits.empty() &&
+            digits.find_first_not_of("0123456789") == std::string_view::npos) {
+            wanted = std::stoi(std::string(digits));
+            step = step.substr(0, open);
+        }
+    }
+    if (step != t.gameObject().name()) return false;
+    return wanted == 0 || SameNameRank(t).first == wanted;
 }
 
 // The nearest object from start upward with an enabled click handler (where a click there goes).
@@ -51,7 +91,7 @@ GameObject* FindBelow(Transform& t, std::string_view path) {
     GameObject& g = t.gameObject();
     if (g.IsDestroyed() || !g.activeInHierarchy()) return nullptr;
     const size_t slash = path.find('/');
-    if (path.substr(0, slash) != g.name()) return nullptr;
+    if (!StepNames(t, path.substr(0, slash))) return nullptr;
     if (slash == std::string_view::npos) return &g;
     for (Transform* child : t.Children()) {
         if (GameObject* found = FindBelow(*child, path.substr(slash + 1))) return found;

@@ -1,5 +1,6 @@
 #include "app/WindowedScriptDriver.h"
 
+#include "app/GameRenderer.h"
 #include "platform/gl/GlRenderer.h"
 #include "platform/log/Log.h"
 #include "platform/render/FrameRenderer.h"
@@ -24,7 +25,7 @@ bool WindowedScriptDriver::Open() {
         window.reset();
         return false;
     }
-    renderer = MakeGlRenderer();
+    renderer = MakeGameRenderer();
     if (!renderer) Log::Error("[Script] The OpenGL renderer could not start; frames are cleared only.");
     stepper = std::make_unique<DesktopLoopStepper>(launch.runtime(), *window, renderer.get(), loopOptions);
     return true;

@@ -26,6 +26,7 @@
 #include "shops/ShopTrigger.h"
 #include "shops/ShopWindowBuilder.h"
 
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -175,6 +176,24 @@ void BuildApproachZone(const std::string& name, Transform* stand, GameObject* pa
     if (Text* label = zone->buttonUI->GetComponentInChildren<Text>(true)) label->text = caption;
 }
 
+/// After a teleport the player and the camera turn the way the target faces (a shop's stand faces
+/// its counter), so the player arrives looking at what they came for instead of at a wall.
+void FaceOnTeleport(Button* button, Ref<Transform> target) {
+    if (!button) return;
+    button->onClick.AddListener([target] {
+        Transform* t = target.Get();
+        if (!t) return;
+        Vec3 forward = t->forward();
+        forward.y = 0.0f;
+        if (forward.Magnitude() < 1e-4f) return;
+        forward = forward.Normalized();
+        if (PlayerController* player = PlayerController::Instance) player->transform().SetRotation(LookRotation(forward));
+        if (CameraController* camera = CameraController::Instance) {
+            camera->rotationX = std::atan2(forward.x, forward.z) * 57.29578f;
+        }
+    });
+}
+
 }  // namespace
 
 void Build() {
@@ -262,9 +281,14 @@ void Build() {
         controller->joystick = screen.joystick;
     }
 
+    FaceOnTeleport(screen.seedsButton, places.seedsStand);
+    FaceOnTeleport(screen.sellButton, places.sellStand);
+    FaceOnTeleport(screen.gardenButton, places.gardenGate);
+
     // The shops' approach zones, on the stands in front of their counters.
     if (screen.seedShop) {
         SeedShopManager* shop = screen.seedShop.Get();
+        shop->maxSeedToShow = 14.0f;  // every seed kind of the catalogue gets its row
         BuildApproachZone("SeedShopZone", places.seedsStand, shop->shopPanel.Get(), "Seed Shop",
                           [shop] { shop->OpenShop(); });
     }

@@ -125,6 +125,23 @@ TEST_F(AppTest, UiListShowsWhatCanBeClickedAndUiClickPressesIt) {
     EXPECT_EQ(lines[2], R"({"coins":80})") << "a click at the button's corner pixel reaches it too";
 }
 
+TEST_F(AppTest, SiblingsOfOneNameAreTellApartByTheirRank) {
+    // Like the hotbar's slots, made from one template: the second "Slot" is "Slot[2]".
+    Run("frames 1\n");
+    int clicked[2] = {0, 0};
+    GameObject& bar = GameObject::Create("Bar");
+    bar.AddComponent<RectTransform>();
+    bar.AddComponent<Canvas>();
+    MakeButton(bar, "Slot", "first", Vec2(-200.0f, 200.0f), [&clicked] { ++clicked[0]; });
+    MakeButton(bar, "Slot", "second", Vec2(200.0f, 200.0f), [&clicked] { ++clicked[1]; });
+    std::vector<std::string> lines = Run("frames 1\nui-list\nui-click Bar/Slot[2]\nui-click Bar/Slot\nframes 1\n");
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find(R"("path":"Bar/Slot[1]","text":"first")"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find(R"("path":"Bar/Slot[2]","text":"second")"), std::string::npos) << lines[0];
+    EXPECT_EQ(clicked[1], 1) << "the rank picks the second";
+    EXPECT_EQ(clicked[0], 1) << "a bare name still means the first";
+}
+
 TEST_F(AppTest, TapWorldPressesTheColliderAtThatWorldPoint) {
     Run("frames 1\ntap-world 0 0.5 4\n");
     TestTappable* box = FindObjectOfType<TestTappable>();
