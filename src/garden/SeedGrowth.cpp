@@ -64,6 +64,10 @@ void SeedGrowth::SetTimer(float newTimer) {
         isInit = true;
         return;
     }
+    // A seed given its timer before its first start (the garden loader restoring a seed saved the
+    // moment it was planted, before it had rolled its weight) rolls its weight now, so it never grows
+    // or matures weightless.
+    if (seedWeight <= 0.0f) seedWeight = GenerateSeedWeight();
     const float time = def->def.time;
     timer = std::clamp(newTimer, 0.0f, std::max(time, 0.0f));
     const float p = Progress();

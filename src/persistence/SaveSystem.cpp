@@ -238,7 +238,9 @@ void SaveSystem::Restore() {
         if (!go) continue;
         if (SeedGrowth* seed = go->GetComponent<SeedGrowth>()) {
             seed->SetItemId(record.itemId);
-            seed->SetSeedWeight(std::max(record.weight, SeedGrowth::kMinWeight));
+            // A weight of 0 was saved before the seed's first start had rolled it; the seed rolls
+            // it when its timer is set rather than growing on the 0.1 kg floor for ever.
+            if (record.weight > 0.0f) seed->SetSeedWeight(std::max(record.weight, SeedGrowth::kMinWeight));
             seed->SetTimer(record.timer + away);  // may mature the seed into its plant or fruit here
         }
     }

@@ -114,6 +114,30 @@ TEST_F(GardenLoadTest, ALooseFruitGetsItsWeightTimesItsItemsTimeAndGrowsOnFromIt
     EXPECT_TRUE(fruits[1]->Matured());
 }
 
+TEST_F(GardenLoadTest, ASeedSavedBeforeItRolledItsWeightRollsItWhenRestored) {
+    // Planting saves the garden at once, before the new seed's first start rolls its weight, so a
+    // game ended right after planting stores weight 0. The restored seed rolls a real weight: an
+    // ordinary roll (90 > the 5 % rare chance) at half the variance: 0.1 + 1.9 x 0.3 = 0.67 kg.
+    Random::QueueRolls({0.9f, 0.5f, 0.9f, 0.5f});
+    const std::string text =
+        R"({"timestamp":5250714242427387904,"seeds":[{"itemId":"C","position":{"x":1.0,"y":0.0,"z":1.0},"timer":0.0,"weight":0.0},)"
+        R"({"itemId":"C","position":{"x":2.0,"y":0.0,"z":1.0},"timer":0.0,"weight":0.0}]})";
+    LoadAfter(text, 0.0);
+    std::vector<SeedGrowth*> seeds = InGarden<SeedGrowth>();
+    ASSERT_EQ(seeds.size(), 2u);
+    EXPECT_NEAR(seeds[0]->SeedWeight(), 0.67f, 1e-5f) << "not the 0.1 kg floor";
+    EXPECT_NEAR(seeds[1]->SeedWeight(), 0.67f, 1e-5f);
+
+    // Restored after the growing time, it matures during loading into a fruit of its rolled weight.
+    Random::QueueRolls({0.9f, 0.5f});
+    StartRuntime();
+    LoadAfter(R"({"timestamp":5250714242427387904,"seeds":[{"itemId":"C","position":{"x":1.0,"y":0.0,"z":1.0},"timer":0.0,"weight":0.0}]})",
+              60.0);
+    std::vector<FruitGrowth*> fruits = InGarden<FruitGrowth>();
+    ASSERT_EQ(fruits.size(), 1u);
+    EXPECT_NEAR(fruits[0]->Weight(), 0.67f, 1e-5f);
+}
+
 TEST_F(GardenLoadTest, AStoredGardenThatCannotBeReadIsKeptAsideBeforeAnySaveReplacesIt) {
     for (const std::string broken : {R"({"timestamp":5250714242427387904,"seeds":[{"itemId":"A",)",
                                      R"([{"itemId":"A"}])", R"({"timestamp":1,"seeds":{"itemId":"A"}})"}) {
