@@ -1,5 +1,7 @@
 #include "garden/PlantSeed.h"
 
+#include "garden/SeedGrowth.h"
+
 #include "core/GameManager.h"
 #include "garden/GardenMarkers.h"
 #include "garden/GardenSaveHook.h"
@@ -64,7 +66,12 @@ void PlantSeed::Update() {
 
 Routine PlantSeed::S(const Template* prefab, Vec3 spot) {
     co_await WaitSeconds(kSeedDelay);
-    Instantiate(*prefab, spot, Quat::identity, GardenSaveHook::GardenRoot());
+    GameObject* planted = Instantiate(*prefab, spot, Quat::identity, GardenSaveHook::GardenRoot());
+    // The save below must carry the seed's weight, which its first start would roll only in the next
+    // frame; a game ended in between would bring the seed back with another weight. Setting its
+    // timer now makes the same roll a frame earlier.
+    SeedGrowth* growth = planted ? planted->GetComponent<SeedGrowth>() : nullptr;
+    if (growth && !growth->isInit && !growth->itemId.empty()) growth->SetTimer(growth->timer);
     GardenSaveHook::Save();
 }
 

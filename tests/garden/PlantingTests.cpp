@@ -108,9 +108,14 @@ TEST_F(PlantingTest, ATapPlacesTheSoilAtOnceAndTheSeedWithASaveAfterTwoPointThre
     RunSeconds(2.25);
     EXPECT_TRUE(Planted().empty());
     EXPECT_EQ(saves, 0) << "nothing is saved before the seed is in the garden";
+    float weightSaved = -1.0f;
+    onSave = [&] { weightSaved = Planted().empty() ? -1.0f : Planted()[0]->SeedWeight(); };
     RunSeconds(0.1);
     ASSERT_EQ(Planted().size(), 1u);
     SeedGrowth& seed = *Planted()[0];
+    EXPECT_GT(weightSaved, 0.0f) << "the save already carries the seed's rolled weight";
+    EXPECT_EQ(weightSaved, seed.SeedWeight());
+    onSave = nullptr;
     EXPECT_NEAR(Distance(seed.transform().position(), Vec3(2, 0.2f, 3)), 0.0f, 1e-4f) << "the spot: hit point + offset";
     EXPECT_EQ(seed.transform().rotation(), Quat::identity);
     EXPECT_EQ(seed.transform().parent(), &garden->transform());
