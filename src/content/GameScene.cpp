@@ -12,6 +12,7 @@
 #include "customisation/PlayerCustomManager.h"
 #include "garden/PlantSeed.h"
 #include "garden/SeedCollector.h"
+#include "items/HotbarKeys.h"
 #include "items/InventoryManager.h"
 #include "persistence/SaveSystem.h"
 #include "platform/audio/Audio.h"
@@ -206,6 +207,7 @@ void Build() {
     GameObject& managers = GameObject::Create("GameManager");
     GameManager& gm = managers.AddComponent<GameManager>();
     managers.AddComponent<SceneController>();
+    managers.AddComponent<HotbarKeys>();
     AudioSource& uiAudio = managers.AddComponent<AudioSource>();
     uiAudio.outputGroup = AudioGroup::Sound;
     gm.audioSourceForClip = &uiAudio;

@@ -183,10 +183,11 @@ void BuildSideControls(Transform& hud, GameScreen& screen, const GameScreenOptio
     Joystick& joystick = stick.AddComponent<Joystick>();
     joystick.handle = knob.GetComponent<RectTransform>();
 
-    GameObject& hint = Placed(s, "KeyHint", Vec2(0, 0), Vec2(0, 0), Vec2(kMargin, kRaisedBottom), Vec2(kHintWidth, 120));
+    GameObject& hint = Placed(s, "KeyHint", Vec2(0, 0), Vec2(0, 0), Vec2(kMargin, kRaisedBottom), Vec2(kHintWidth, 146));
     Panel(hint, kBarColor, false);
     GameObject& hintText = Stretched(hint.transform(), "Text", {12, 8, 8, 8});
-    Text& keys = Label(hintText, "WASD: move\nSpace: jump\nRight drag: look\nWheel: zoom", 20.0f, TextAnchor::MiddleLeft);
+    Text& keys = Label(hintText, "WASD: move\nSpace: jump\nRight drag: look\nWheel: zoom\n1-9: hotbar", 20.0f,
+                       TextAnchor::MiddleLeft);
 
     // The right column; SetTouchMode arranges it for the mode.
     Button& jump = ScreenButton(s, "JumpButton", "Jump", kJumpColor, Vec2(1, 0), Vec2(1, 0),

@@ -2,6 +2,7 @@
 // real event system, and the one refresh per frame.
 #include "ItemsFixture.h"
 
+#include "items/HotbarKeys.h"
 #include "platform/input/ScriptedInput.h"
 
 namespace verdant::test {
@@ -164,6 +165,29 @@ TEST_F(WindowTest, TappingASlotSelectsItAndTappingItAgainDeselects) {
     window->selectedSlotIndex = 2;
     window->RefreshUI();
     EXPECT_EQ(window->inventoryNameText->text, "");
+}
+
+TEST_F(WindowTest, NumberKeysPickTheHotbarsSlotsLeftToRightLikeATap) {
+    runtime->world().BeginBuild();
+    GameObject::Create("HotbarKeys").AddComponent<HotbarKeys>();
+    runtime->world().EndBuild();
+    store->AddItem("Carrot Seed", 1.0f, 4);
+    store->AddItem("Tomato", 0.75f, 1);
+    store->AddItem("Shovel", 1.0f, 1);  // a tool: shown first
+    Step(2);
+    ASSERT_EQ(Shown(window->hotbarSlots), (Ids_{"Shovel", "Carrot Seed", "Tomato"}));
+    input->TapKey(KeyCode::Alpha3);
+    Step(2);
+    EXPECT_EQ(store->selectedIndex, 1) << "the third slot from the left holds the tomato";
+    input->TapKey(KeyCode::Alpha1);
+    Step(2);
+    EXPECT_EQ(store->selectedIndex, 2) << "the shovel";
+    input->TapKey(KeyCode::Alpha1);
+    Step(2);
+    EXPECT_EQ(store->selectedIndex, -1) << "the same key again puts it away";
+    input->TapKey(KeyCode::Alpha9);
+    Step(2);
+    EXPECT_EQ(store->selectedIndex, -1) << "no ninth slot: nothing happens";
 }
 
 TEST_F(WindowTest, DroppingASlotOnAnotherSwapsTheEntriesAndSelectionStaysOnItsPosition) {
