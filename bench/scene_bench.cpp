@@ -1,0 +1,86 @@
+// One frame of the real game scene, headless (no window, no GPU): the start a new player sees,
+// walking across the island, and the same with the two unlocked plots full of growing crops.
+#include "content/GameScenes.h"
+#include "garden/SeedGrowth.h"
+#include "items/InventoryManager.h"
+#include "persistence/SaveSystem.h"
+#include "platform/core/Engine.h"
+#include "platform/input/ScriptedInput.h"
+#include "platform/log/Log.h"
+#include "platform/render/Screen.h"
+#include "platform/runtime/Runtime.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace verdant {
+namespace {
+
+struct Game {
+    Game() {
+        Screen::SetSize(1280, 720);
+        quiet = std::make_unique<LogCapture>(true);
+        runtime = std::make_unique<Runtime>(RuntimeOptions{});
+        GameScenes::Register();
+        SceneManager::LoadScene(GameScenes::kGame);
+        runtime->Step(120);  // everything started, the first stock rolled
+        input = std::make_unique<ScriptedInput>(runtime->world());
+    }
+    ~Game() {
+        input.reset();
+        runtime.reset();
+        SceneManager::ClearRegistry();
+    }
+    /// Plants a grid of reusable seeds on the unlocked plots (they grow into plants with fruit slots).
+    void PlantGarden(int perSide) {
+        Transform* root = SaveSystem::Instance ? SaveSystem::Instance->root.Get() : nullptr;
+        const Item* item = InventoryManager::Instance->GetItemDefinition("Strawberry Seed");
+        if (!root || !item || !item->def.seed) return;
+        for (float plotX : {-6.0f, 6.0f}) {
+            for (int i = 0; i < perSide; ++i) {
+                for (int j = 0; j < perSide; ++j) {
+                    const Vec3 at(plotX - 4.0f + 8.0f * i / (perSide - 1), 0.08f, 10.0f + 8.0f * j / (perSide - 1));
+                    Instantiate(*item->def.seed, at, Quat::identity, root);
+                }
+            }
+        }
+        runtime->Step(60 * 40);  // grown into plants with their fruit
+    }
+    std::unique_ptr<LogCapture> quiet;
+    std::unique_ptr<Runtime> runtime;
+    std::unique_ptr<ScriptedInput> input;
+};
+
+void BM_GameSceneIdle(benchmark::State& state) {
+    Game game;
+    for (auto _ : state) game.runtime->Step();
+    state.counters["objects"] = static_cast<double>(game.runtime->world().ObjectCount());
+}
+BENCHMARK(BM_GameSceneIdle)->Unit(benchmark::kMicrosecond);
+
+void BM_GameSceneWalking(benchmark::State& state) {
+    Game game;
+    game.input->PressKey(KeyCode::W);
+    game.input->PressKey(KeyCode::D);
+    int frames = 0;
+    for (auto _ : state) {
+        game.runtime->Step();
+        if (++frames % 240 == 0) {  // turn around now and then so the walk stays on the island
+            game.input->ReleaseAll();
+            game.input->PressKey(frames % 480 == 0 ? KeyCode::W : KeyCode::S);
+        }
+    }
+}
+BENCHMARK(BM_GameSceneWalking)->Unit(benchmark::kMicrosecond);
+
+void BM_GameSceneFullPlots(benchmark::State& state) {
+    Game game;
+    game.PlantGarden(static_cast<int>(state.range(0)));
+    for (auto _ : state) game.runtime->Step();
+    state.counters["objects"] = static_cast<double>(game.runtime->world().ObjectCount());
+}
+BENCHMARK(BM_GameSceneFullPlots)->Arg(5)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace verdant
