@@ -112,6 +112,10 @@ TEST_P(NewPlayerTest, FirstMinutesEndInProfitAndSurviveAKill) {
     ASSERT_EQ(status, kScriptOk) << printed;
     const Answers a = Sort(printed);
     ASSERT_TRUE(a.errors.empty()) << a.errors.front();
+    if (touch) {
+        EXPECT_NE(printed.find(R"("path":"GameScreenCanvas/SideControls/JumpButton")"), std::string::npos)
+            << "the phone's jump button is on screen";
+    }
 
     // A new player's purse, and the seed bought is the cheapest one in stock.
     ASSERT_GE(a.coins.size(), 4u);
