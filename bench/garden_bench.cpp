@@ -235,7 +235,33 @@ void BM_GardenSave(benchmark::State& state) {
 }
 BENCHMARK(BM_GardenSave)->Arg(0)->Arg(16)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(300);
 
-// The text of a save alone: the garden collected and written as JSON, without the commit.
+// The commit of a save alone: a fresh garden text stored and flushed to the profile's database, as
+// Save does after writing the text. Argument as for BM_GardenSave.
+void BM_GardenCommit(benchmark::State& state) {
+    StoredGarden& g = Stored();
+    LogCapture quiet(true);
+    GardenRun run(g.folder.path, g.catalogue);
+    run.rt->Step(kSlotsFilledFrames);
+    const int64_t foldEvery = state.range(0);
+    int64_t n = 0;
+    std::string text;
+    std::vector<double> samples;
+    for (auto _ : state) {
+        run.rt->Step();
+        if (foldEvery > 0 && ++n % foldEvery == 0) run.rt->store().Checkpoint();
+        run.save->WriteText(Device::UtcNow(), text);
+        const auto start = Clock::now();
+        settings.SetString(SaveSystem::SAVE_KEY, text);
+        settings.Save();
+        const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+        state.SetIterationTime(elapsed);
+        samples.push_back(elapsed);
+    }
+    ReportPercentiles(state, samples);
+}
+BENCHMARK(BM_GardenCommit)->Arg(0)->Arg(16)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(300);
+
+// The text of a save alone: the garden walked and written as JSON, without the commit.
 void BM_GardenSaveText(benchmark::State& state) {
     StoredGarden& g = Stored();
     LogCapture quiet(true);
@@ -245,7 +271,7 @@ void BM_GardenSaveText(benchmark::State& state) {
     std::vector<double> samples;
     for (auto _ : state) {
         const auto start = Clock::now();
-        Json::Write(run.save->Collect(Device::UtcNow()), text);
+        run.save->WriteText(Device::UtcNow(), text);
         const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
         state.SetIterationTime(elapsed);
         samples.push_back(elapsed);
