@@ -64,24 +64,36 @@ private:
     size_t count = 0;
 };
 
-// One walk for all three kinds: the save runs after every harvest, and a big garden has tens of
-// thousands of objects, so walking it once per kind (and looking up each fruit's parent) shows.
-// Asks for an object's memory ahead of its use: the walk is bound by memory latency (the objects and
-// components of a big garden lie all over the heap), and asking for a whole family at once lets
-// those fetches overlap instead of coming one after the other.
+// The walk is bound by memory latency: the objects and components of a big garden lie all over the
+// heap, and looked at one after the other every one of them is a wait. So the walk asks for the
+// memory of the siblings ahead of the one it is at, in stages, each stage reading only what the
+// stage before it fetched: the transform, then the object, then its component list, then the
+// components. Those fetches then overlap instead of coming one after the other.
 template <class T>
-void Prefetch(const T* object) {
+void PrefetchBytes(const T* object) {
     const char* at = reinterpret_cast<const char*>(object);
     for (size_t offset = 0; offset < sizeof(T); offset += 64) __builtin_prefetch(at + offset);
 }
 
+void PrefetchAhead(const std::vector<Transform*>& children, size_t i) {
+    constexpr size_t kTransform = 8, kObject = 6, kLists = 4, kComponents = 2;
+    const size_t n = children.size();
+    if (i + kTransform < n) PrefetchBytes(children[i + kTransform]);
+    if (i + kObject < n) PrefetchBytes(&children[i + kObject]->gameObject());
+    if (i + kLists < n) {
+        const GameObject& go = children[i + kLists]->gameObject();
+        __builtin_prefetch(go.Components().data());
+        __builtin_prefetch(go.transform().Children().data());
+    }
+    if (i + kComponents < n) {
+        for (const auto& c : children[i + kComponents]->gameObject().Components()) __builtin_prefetch(c.get());
+    }
+}
+
+// One walk for all three kinds: the save runs after every harvest, and a big garden has tens of
+// thousands of objects, so walking it once per kind (and looking up each fruit's parent) shows.
 void CollectBelow(const GameObject& go, bool parentIsPlant, GardenKinds& kinds, GardenContents& out) {
     if (go.IsDestroyed() || !go.activeInHierarchy()) return;
-    static bool pf = !getenv("NOPF");
-    if (pf) {
-    for (const auto& c : go.Components()) __builtin_prefetch(c.get());
-    for (const Transform* child : go.transform().Children()) Prefetch(&child->gameObject());
-    }
     bool isPlant = false;
     for (const auto& c : go.Components()) {
         if (c->IsDestroyed()) continue;
@@ -101,7 +113,11 @@ void CollectBelow(const GameObject& go, bool parentIsPlant, GardenKinds& kinds, 
                 break;
         }
     }
-    for (const Transform* child : go.transform().Children()) CollectBelow(child->gameObject(), isPlant, kinds, out);
+    const std::vector<Transform*>& children = go.transform().Children();
+    for (size_t i = 0; i < children.size(); ++i) {
+        PrefetchAhead(children, i);
+        CollectBelow(children[i]->gameObject(), isPlant, kinds, out);
+    }
 }
 
 GardenContents CollectGarden(const Transform* root) {
