@@ -42,6 +42,7 @@ constexpr int kPlants = 1000;
 constexpr int kSlots = 8;
 constexpr int kSeeds = 500;
 constexpr int kLooseFruits = 200;
+constexpr int kOtherItems = 60;
 // Frames (1/60 s) after a load until every slot shows its stored fruit again (a 10 s countdown).
 constexpr int kSlotsFilledFrames = 11 * 60;
 
@@ -112,6 +113,13 @@ public:
         f.respawnInterval = 10.0f;
         f.fruit = &fruit;
         f.plant = &plant;
+        // A catalogue of a real game's size: the garden's items come after 60 others.
+        for (int i = 0; i < kOtherItems; ++i) {
+            ItemDefinition other;
+            other.id = "Other fruit " + std::to_string(i);
+            other.category = ItemCategory::Fruit;
+            ItemCategoryDatabase::Append(db->fruitDefinitions, other);
+        }
         ItemCategoryDatabase::Append(db->seedDatabase, s);
         ItemCategoryDatabase::Append(db->fruitDefinitions, f);
     }
@@ -364,6 +372,25 @@ void BM_GardenFrame(benchmark::State& state) {
     ReportPercentiles(state, samples);
 }
 BENCHMARK(BM_GardenFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(600);
+
+// One frame of the loaded garden while every slot counts down to its stored fruit (the first 10 s
+// after a load): growth, and 8,000 empty slot countdowns.
+void BM_GardenCountdownFrame(benchmark::State& state) {
+    StoredGarden& g = Stored();
+    LogCapture quiet(true);
+    GardenRun run(g.folder.path, g.catalogue);
+    run.rt->Step(60);  // loaded; the slots wait for their countdowns
+    std::vector<double> samples;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        run.rt->Step();
+        const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+        state.SetIterationTime(elapsed);
+        samples.push_back(elapsed);
+    }
+    ReportPercentiles(state, samples);
+}
+BENCHMARK(BM_GardenCountdownFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(400);
 
 // The collect button's search alone, among the plants' slot fruits.
 void BM_CollectSearch(benchmark::State& state) {

@@ -69,13 +69,15 @@ private:
 // memory of the siblings ahead of the one it is at, in stages, each stage reading only what the
 // stage before it fetched: the transform, then the object, then its component list, then the
 // components. Those fetches then overlap instead of coming one after the other.
+// Always inlined: g++ takes a function that only prefetches for one without effects and drops
+// its calls.
 template <class T>
-void PrefetchBytes(const T* object) {
+[[gnu::always_inline]] inline void PrefetchBytes(const T* object) {
     const char* at = reinterpret_cast<const char*>(object);
     for (size_t offset = 0; offset < sizeof(T); offset += 64) __builtin_prefetch(at + offset);
 }
 
-void PrefetchAhead(const std::vector<Transform*>& children, size_t i) {
+[[gnu::always_inline]] inline void PrefetchAhead(const std::vector<Transform*>& children, size_t i) {
     constexpr size_t kTransform = 8, kObject = 6, kLists = 4, kComponents = 2;
     const size_t n = children.size();
     if (i + kTransform < n) PrefetchBytes(children[i + kTransform]);
