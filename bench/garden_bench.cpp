@@ -63,6 +63,7 @@ void ReportPercentiles(benchmark::State& state, std::vector<double>& seconds) {
     if (seconds.empty()) return;
     std::sort(seconds.begin(), seconds.end());
     auto at = [&](double q) { return seconds[static_cast<size_t>(q * static_cast<double>(seconds.size() - 1))] * 1e3; };
+    state.counters["min_ms"] = seconds.front() * 1e3;  // the least disturbed run, for comparing builds
     state.counters["p50_ms"] = at(0.50);
     state.counters["p99_ms"] = at(0.99);
     state.counters["max_ms"] = seconds.back() * 1e3;

@@ -65,41 +65,46 @@ private:
 };
 
 // The walk is bound by memory latency: the objects and components of a big garden lie all over the
-// heap, and looked at one after the other every one of them is a wait. So the walk asks for the
-// memory of the siblings ahead of the one it is at, in stages, each stage reading only what the
-// stage before it fetched: the transform, then the object, then its component list, then the
-// components. Those fetches then overlap instead of coming one after the other.
+// heap, and looked at one after the other every one of them is a wait. So before a run of siblings
+// is walked, their memory is asked for in passes, each pass reading only what the pass before it
+// fetched (the objects, then their component and child lists, then the components): the fetches of
+// one pass overlap, and a run of siblings costs a few waits instead of a few per sibling.
 // Always inlined: g++ takes a function that only prefetches for one without effects and drops
 // its calls.
-template <class T>
-[[gnu::always_inline]] inline void PrefetchBytes(const T* object) {
-    const char* at = reinterpret_cast<const char*>(object);
-    for (size_t offset = 0; offset < sizeof(T); offset += 64) __builtin_prefetch(at + offset);
-}
+struct Walk {
+    GardenKinds kinds;
+    GardenContents out;
+    ptrdiff_t transformOffset = 0;  // of an object's transform within the object (the same for all)
+};
 
-[[gnu::always_inline]] inline void PrefetchAhead(const std::vector<Transform*>& children, size_t i) {
-    constexpr size_t kTransform = 8, kObject = 6, kLists = 4, kComponents = 2;
-    const size_t n = children.size();
-    if (i + kTransform < n) PrefetchBytes(children[i + kTransform]);
-    if (i + kObject < n) PrefetchBytes(&children[i + kObject]->gameObject());
-    if (i + kLists < n) {
-        const GameObject& go = children[i + kLists]->gameObject();
+constexpr size_t kSiblingsPerPass = 16;
+
+[[gnu::always_inline]] inline void PrefetchSiblings(const Transform* const* children, size_t count,
+                                                    ptrdiff_t transformOffset) {
+    for (size_t i = 0; i < count; ++i) {
+        // The object around the transform, found without reading the transform first.
+        const char* object = reinterpret_cast<const char*>(children[i]) - transformOffset;
+        for (size_t offset = 0; offset < sizeof(GameObject); offset += 64) __builtin_prefetch(object + offset);
+    }
+    for (size_t i = 0; i < count; ++i) {
+        const GameObject& go = children[i]->gameObject();
         __builtin_prefetch(go.Components().data());
         __builtin_prefetch(go.transform().Children().data());
     }
-    if (i + kComponents < n) {
-        for (const auto& c : children[i + kComponents]->gameObject().Components()) __builtin_prefetch(c.get());
+    for (size_t i = 0; i < count; ++i) {
+        for (const auto& c : children[i]->gameObject().Components()) __builtin_prefetch(c.get());
     }
 }
 
 // One walk for all three kinds: the save runs after every harvest, and a big garden has tens of
 // thousands of objects, so walking it once per kind (and looking up each fruit's parent) shows.
-void CollectBelow(const GameObject& go, bool parentIsPlant, GardenKinds& kinds, GardenContents& out) {
+void CollectBelow(const GameObject& go, bool parentIsPlant, Walk& walk) {
     if (go.IsDestroyed() || !go.activeInHierarchy()) return;
+    GardenContents& out = walk.out;
     bool isPlant = false;
     for (const auto& c : go.Components()) {
         if (c->IsDestroyed()) continue;
-        switch (kinds.Of(*c)) {
+        switch (walk.kinds.Of(*c)) {
             case GardenKinds::kSeed:
                 out.seeds.push_back(static_cast<const SeedGrowth*>(c.get()));
                 break;
@@ -117,8 +122,10 @@ void CollectBelow(const GameObject& go, bool parentIsPlant, GardenKinds& kinds, 
     }
     const std::vector<Transform*>& children = go.transform().Children();
     for (size_t i = 0; i < children.size(); ++i) {
-        PrefetchAhead(children, i);
-        CollectBelow(children[i]->gameObject(), isPlant, kinds, out);
+        if (i % kSiblingsPerPass == 0) {
+            PrefetchSiblings(children.data() + i, std::min(kSiblingsPerPass, children.size() - i), walk.transformOffset);
+        }
+        CollectBelow(children[i]->gameObject(), isPlant, walk);
     }
 }
 
@@ -129,9 +136,12 @@ GardenContents CollectGarden(const Transform* root) {
     garden.plants.reserve(256);
     const Transform* parent = root->parent();
     const bool rootParentIsPlant = parent && parent->gameObject().GetComponent<FruitPlantSpawner>();
-    GardenKinds kinds;
-    CollectBelow(root->gameObject(), rootParentIsPlant, kinds, garden);
-    return garden;
+    Walk walk;
+    walk.out = std::move(garden);
+    const GameObject& top = root->gameObject();
+    walk.transformOffset = reinterpret_cast<const char*>(&top.transform()) - reinterpret_cast<const char*>(&top);
+    CollectBelow(top, rootParentIsPlant, walk);
+    return std::move(walk.out);
 }
 
 // The records of the stored garden, filled in place so that a save reuses one record per kind.
