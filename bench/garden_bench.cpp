@@ -42,6 +42,7 @@ constexpr int kPlants = 1000;
 constexpr int kSlots = 8;
 constexpr int kSeeds = 500;
 constexpr int kLooseFruits = 200;
+constexpr int kOtherItems = 60;
 // Frames (1/60 s) after a load until every slot shows its stored fruit again (a 10 s countdown).
 constexpr int kSlotsFilledFrames = 11 * 60;
 
@@ -62,6 +63,7 @@ void ReportPercentiles(benchmark::State& state, std::vector<double>& seconds) {
     if (seconds.empty()) return;
     std::sort(seconds.begin(), seconds.end());
     auto at = [&](double q) { return seconds[static_cast<size_t>(q * static_cast<double>(seconds.size() - 1))] * 1e3; };
+    state.counters["min_ms"] = seconds.front() * 1e3;  // the least disturbed run, for comparing builds
     state.counters["p50_ms"] = at(0.50);
     state.counters["p99_ms"] = at(0.99);
     state.counters["max_ms"] = seconds.back() * 1e3;
@@ -112,6 +114,13 @@ public:
         f.respawnInterval = 10.0f;
         f.fruit = &fruit;
         f.plant = &plant;
+        // A catalogue of a real game's size: the garden's items come after 60 others.
+        for (int i = 0; i < kOtherItems; ++i) {
+            ItemDefinition other;
+            other.id = "Other fruit " + std::to_string(i);
+            other.category = ItemCategory::Fruit;
+            ItemCategoryDatabase::Append(db->fruitDefinitions, other);
+        }
         ItemCategoryDatabase::Append(db->seedDatabase, s);
         ItemCategoryDatabase::Append(db->fruitDefinitions, f);
     }
@@ -235,7 +244,33 @@ void BM_GardenSave(benchmark::State& state) {
 }
 BENCHMARK(BM_GardenSave)->Arg(0)->Arg(16)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(300);
 
-// The text of a save alone: the garden collected and written as JSON, without the commit.
+// The commit of a save alone: a fresh garden text stored and flushed to the profile's database, as
+// Save does after writing the text. Argument as for BM_GardenSave.
+void BM_GardenCommit(benchmark::State& state) {
+    StoredGarden& g = Stored();
+    LogCapture quiet(true);
+    GardenRun run(g.folder.path, g.catalogue);
+    run.rt->Step(kSlotsFilledFrames);
+    const int64_t foldEvery = state.range(0);
+    int64_t n = 0;
+    std::string text;
+    std::vector<double> samples;
+    for (auto _ : state) {
+        run.rt->Step();
+        if (foldEvery > 0 && ++n % foldEvery == 0) run.rt->store().Checkpoint();
+        run.save->WriteText(Device::UtcNow(), text);
+        const auto start = Clock::now();
+        settings.SetString(SaveSystem::SAVE_KEY, text);
+        settings.Save();
+        const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+        state.SetIterationTime(elapsed);
+        samples.push_back(elapsed);
+    }
+    ReportPercentiles(state, samples);
+}
+BENCHMARK(BM_GardenCommit)->Arg(0)->Arg(16)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(300);
+
+// The text of a save alone: the garden walked and written as JSON, without the commit.
 void BM_GardenSaveText(benchmark::State& state) {
     StoredGarden& g = Stored();
     LogCapture quiet(true);
@@ -245,7 +280,7 @@ void BM_GardenSaveText(benchmark::State& state) {
     std::vector<double> samples;
     for (auto _ : state) {
         const auto start = Clock::now();
-        Json::Write(run.save->Collect(Device::UtcNow()), text);
+        run.save->WriteText(Device::UtcNow(), text);
         const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
         state.SetIterationTime(elapsed);
         samples.push_back(elapsed);
@@ -338,6 +373,25 @@ void BM_GardenFrame(benchmark::State& state) {
     ReportPercentiles(state, samples);
 }
 BENCHMARK(BM_GardenFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(600);
+
+// One frame of the loaded garden while every slot counts down to its stored fruit (the first 10 s
+// after a load): growth, and 8,000 empty slot countdowns.
+void BM_GardenCountdownFrame(benchmark::State& state) {
+    StoredGarden& g = Stored();
+    LogCapture quiet(true);
+    GardenRun run(g.folder.path, g.catalogue);
+    run.rt->Step(60);  // loaded; the slots wait for their countdowns
+    std::vector<double> samples;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        run.rt->Step();
+        const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+        state.SetIterationTime(elapsed);
+        samples.push_back(elapsed);
+    }
+    ReportPercentiles(state, samples);
+}
+BENCHMARK(BM_GardenCountdownFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(400);
 
 // The collect button's search alone, among the plants' slot fruits.
 void BM_CollectSearch(benchmark::State& state) {

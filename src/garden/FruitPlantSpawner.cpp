@@ -53,13 +53,23 @@ void FruitPlantSpawner::InitStatesIfNeeded() {
 
 void FruitPlantSpawner::Update() {
     const float dt = Time::deltaTime();
+    // Every slot has the same record: it is looked up (a search of the catalogue by id) once per
+    // frame rather than once per empty slot, and again only after a fruit was made, since making
+    // one runs the fruit's own code.
+    const ItemDefinition* def = nullptr;
+    bool lookedUp = false;
     for (size_t i = 0; i < states.size(); ++i) {
         if (states[i].instance) continue;
-        const ItemDefinition* def = GetDefinition(static_cast<int>(i));
+        if (i >= slots.size()) continue;  // no record for a state without its slot
+        if (!lookedUp) {
+            def = GetDefinition(static_cast<int>(i));
+            lookedUp = true;
+        }
         if (!def) continue;
         states[i].timer += dt;
         if (states[i].timer >= def->respawnInterval) {
             SpawnFruit(static_cast<int>(i));
+            lookedUp = false;
             if (i < states.size()) states[i].timer = 0.0f;
         }
     }

@@ -11,6 +11,7 @@
 #include "platform/runtime/Settings.h"
 
 #include <algorithm>
+#include <typeinfo>
 #include <unordered_map>
 
 namespace verdant {
@@ -32,24 +33,224 @@ struct GardenContents {
     std::vector<const FruitPlantSpawner*> plants;
 };
 
+// What a component is to the save, found with dynamic_cast once per dynamic type rather than three
+// casts per component: a big garden has tens of thousands of components, and a failing cast compares
+// type names.
+class GardenKinds {
+public:
+    enum Kind : uint8_t { kOther, kSeed, kFruit, kPlant };
+
+    Kind Of(const Component& c) {
+        const std::type_info* type = &typeid(c);
+        for (size_t i = 0; i < count; ++i) {
+            if (types[i] == type) return kinds[i];
+        }
+        const Kind kind = dynamic_cast<const SeedGrowth*>(&c)          ? kSeed
+                          : dynamic_cast<const FruitGrowth*>(&c)       ? kFruit
+                          : dynamic_cast<const FruitPlantSpawner*>(&c) ? kPlant
+                                                                       : kOther;
+        if (count < kMaxTypes) {
+            types[count] = type;
+            kinds[count] = kind;
+            ++count;
+        }
+        return kind;
+    }
+
+private:
+    static constexpr size_t kMaxTypes = 32;  // a garden holds a handful of component types
+    const std::type_info* types[kMaxTypes] = {};
+    Kind kinds[kMaxTypes] = {};
+    size_t count = 0;
+};
+
+// The walk is bound by memory latency: the objects and components of a big garden lie all over the
+// heap, and looked at one after the other every one of them is a wait. So before a run of siblings
+// is walked, their memory is asked for in passes, each pass reading only what the pass before it
+// fetched (the objects, then their component and child lists, then the components): the fetches of
+// one pass overlap, and a run of siblings costs a few waits instead of a few per sibling.
+// Always inlined: g++ takes a function that only prefetches for one without effects and drops
+// its calls.
+struct Walk {
+    GardenKinds kinds;
+    GardenContents out;
+    ptrdiff_t transformOffset = 0;  // of an object's transform within the object (the same for all)
+};
+
+constexpr size_t kSiblingsPerPass = 16;
+
+[[gnu::always_inline]] inline void PrefetchSiblings(const Transform* const* children, size_t count,
+                                                    ptrdiff_t transformOffset) {
+    for (size_t i = 0; i < count; ++i) {
+        // The object around the transform, found without reading the transform first.
+        const char* object = reinterpret_cast<const char*>(children[i]) - transformOffset;
+        for (size_t offset = 0; offset < sizeof(GameObject); offset += 64) __builtin_prefetch(object + offset);
+    }
+    for (size_t i = 0; i < count; ++i) {
+        const GameObject& go = children[i]->gameObject();
+        __builtin_prefetch(go.Components().data());
+        __builtin_prefetch(go.transform().Children().data());
+    }
+    for (size_t i = 0; i < count; ++i) {
+        for (const auto& c : children[i]->gameObject().Components()) __builtin_prefetch(c.get());
+    }
+}
+
 // One walk for all three kinds: the save runs after every harvest, and a big garden has tens of
 // thousands of objects, so walking it once per kind (and looking up each fruit's parent) shows.
-void CollectBelow(const GameObject& go, bool parentIsPlant, GardenContents& out) {
+void CollectBelow(const GameObject& go, bool parentIsPlant, Walk& walk) {
     if (go.IsDestroyed() || !go.activeInHierarchy()) return;
+    GardenContents& out = walk.out;
     bool isPlant = false;
     for (const auto& c : go.Components()) {
         if (c->IsDestroyed()) continue;
-        if (auto* seed = dynamic_cast<const SeedGrowth*>(c.get())) {
-            out.seeds.push_back(seed);
-        } else if (auto* fruit = dynamic_cast<const FruitGrowth*>(c.get())) {
-            if (!parentIsPlant) out.looseFruits.push_back(fruit);  // slot fruits are stored through their slot
-        } else if (auto* plant = dynamic_cast<const FruitPlantSpawner*>(c.get())) {
-            out.plants.push_back(plant);
-            isPlant = true;
+        switch (walk.kinds.Of(*c)) {
+            case GardenKinds::kSeed:
+                out.seeds.push_back(static_cast<const SeedGrowth*>(c.get()));
+                break;
+            case GardenKinds::kFruit:
+                // Slot fruits are stored through their slot.
+                if (!parentIsPlant) out.looseFruits.push_back(static_cast<const FruitGrowth*>(c.get()));
+                break;
+            case GardenKinds::kPlant:
+                out.plants.push_back(static_cast<const FruitPlantSpawner*>(c.get()));
+                isPlant = true;
+                break;
+            case GardenKinds::kOther:
+                break;
         }
     }
-    for (const Transform* child : go.transform().Children()) CollectBelow(child->gameObject(), isPlant, out);
+    const std::vector<Transform*>& children = go.transform().Children();
+    for (size_t i = 0; i < children.size(); ++i) {
+        if (i % kSiblingsPerPass == 0) {
+            PrefetchSiblings(children.data() + i, std::min(kSiblingsPerPass, children.size() - i), walk.transformOffset);
+        }
+        CollectBelow(children[i]->gameObject(), isPlant, walk);
+    }
 }
+
+GardenContents CollectGarden(const Transform* root) {
+    GardenContents garden;
+    if (!root) return garden;
+    garden.seeds.reserve(256);
+    garden.plants.reserve(256);
+    const Transform* parent = root->parent();
+    const bool rootParentIsPlant = parent && parent->gameObject().GetComponent<FruitPlantSpawner>();
+    Walk walk;
+    walk.out = std::move(garden);
+    const GameObject& top = root->gameObject();
+    walk.transformOffset = reinterpret_cast<const char*>(&top.transform()) - reinterpret_cast<const char*>(&top);
+    CollectBelow(top, rootParentIsPlant, walk);
+    return std::move(walk.out);
+}
+
+// The records of the stored garden, filled in place so that a save reuses one record per kind.
+void FillSeed(const SeedGrowth& seed, SeedSaveData& out) {
+    out.itemId.assign(seed.itemId);
+    out.position = seed.transform().position();
+    out.timer = seed.timer;
+    out.weight = seed.seedWeight;
+}
+
+void FillFruit(const FruitGrowth& fruit, FruitSaveData& out) {
+    out.itemId.assign(fruit.plantName);
+    out.position = fruit.transform().position();
+    out.timer = fruit.timer;
+    out.weight = fruit.weight;
+}
+
+// Only for plants with slot states.
+void FillSpawner(const FruitPlantSpawner& plant, SpawnerSaveData& out) {
+    out.spawnerID.assign(plant.ID);
+    out.slots.resize(plant.states.size());
+    for (size_t j = 0; j < plant.states.size(); ++j) {
+        const SlotState& state = plant.states[j];
+        SlotStateData& slot = out.slots[j];
+        slot.slotIndex = static_cast<int>(j);
+        if (const FruitGrowth* fruit = state.instance.Get()) {
+            slot.timer = 0.0f;
+            slot.hasFruit = true;
+            slot.weight = fruit->weight;
+            slot.timerInFruit = fruit->timer;
+        } else {
+            slot.timer = state.timer;
+            slot.hasFruit = false;
+            slot.weight = state.plantWeight;
+            slot.timerInFruit = 0.0f;
+        }
+    }
+}
+
+bool IsStoredAsSpawner(const FruitPlantSpawner& plant) { return !plant.states.empty(); }
+bool IsStoredAsPlant(const FruitPlantSpawner& plant) { return !plant.slots.empty() && !plant.itemId.empty(); }
+
+void FillPlant(const FruitPlantSpawner& plant, FruitPlantSaveData& out) {
+    out.itemId.assign(plant.itemId);
+    out.position = plant.transform().position();
+    out.scaleFactor = plant.transform().localScale().x;
+}
+
+// Writes a SaveData's fields in their declared order, taking the garden lists straight from the
+// walk: one reused record per kind instead of a record of the whole garden built and then written.
+class GardenStreamer {
+public:
+    GardenStreamer(JsonWriter& writer, const GardenContents& garden) : writer(writer), garden(garden) {}
+
+    void operator()(std::string_view key, const std::vector<SeedSaveData>&) {
+        SeedSaveData record;
+        List(key, garden.seeds, [&](const SeedGrowth* seed) {
+            FillSeed(*seed, record);
+            return &record;
+        });
+    }
+    void operator()(std::string_view key, const std::vector<FruitSaveData>&) {
+        FruitSaveData record;
+        List(key, garden.looseFruits, [&](const FruitGrowth* fruit) {
+            FillFruit(*fruit, record);
+            return &record;
+        });
+    }
+    void operator()(std::string_view key, const std::vector<SpawnerSaveData>&) {
+        SpawnerSaveData record;
+        List(key, garden.plants, [&](const FruitPlantSpawner* plant) -> const SpawnerSaveData* {
+            if (!IsStoredAsSpawner(*plant)) return nullptr;
+            FillSpawner(*plant, record);
+            return &record;
+        });
+    }
+    void operator()(std::string_view key, const std::vector<FruitPlantSaveData>&) {
+        FruitPlantSaveData record;
+        List(key, garden.plants, [&](const FruitPlantSpawner* plant) -> const FruitPlantSaveData* {
+            if (!IsStoredAsPlant(*plant)) return nullptr;
+            FillPlant(*plant, record);
+            return &record;
+        });
+    }
+    // Everything else (the timestamp, the decorations) is written as the record holds it.
+    template <class V>
+    void operator()(std::string_view key, const V& value) {
+        writer.Key(key);
+        Json::Append(writer, value);
+    }
+
+private:
+    // An array of the records fill gives for each item (null: the item is not stored).
+    template <class Item, class Fill>
+    void List(std::string_view key, const std::vector<Item>& items, Fill fill) {
+        writer.Key(key);
+        writer.BeginArray();
+        for (const Item& item : items) {
+            if (const auto* record = fill(item)) {
+                writer.Element();
+                Json::Append(writer, *record);
+            }
+        }
+        writer.EndArray();
+    }
+
+    JsonWriter& writer;
+    const GardenContents& garden;
+};
 
 // The stored garden as the save system writes it: an object whose lists, where present, are lists.
 // Anything else is not ours to read: reading it would drop the player's garden at the next save.
@@ -124,46 +325,28 @@ void SaveSystem::KeepAside(const std::string& stored, const std::string& why) {
 SaveData SaveSystem::Collect(std::chrono::system_clock::time_point moment) const {
     SaveData data;
     data.timestamp = ToUtcTicks(moment);
-
-    GardenContents garden;
-    if (const Transform* r = root.Get()) {
-        const Transform* parent = r->parent();
-        bool rootParentIsPlant = parent && parent->gameObject().GetComponent<FruitPlantSpawner>();
-        CollectBelow(r->gameObject(), rootParentIsPlant, garden);
+    const GardenContents garden = CollectGarden(root.Get());
+    for (const SeedGrowth* seed : garden.seeds) FillSeed(*seed, data.seeds.emplace_back());
+    for (const FruitGrowth* fruit : garden.looseFruits) FillFruit(*fruit, data.fruits.emplace_back());
+    for (const FruitPlantSpawner* plant : garden.plants) {
+        if (IsStoredAsSpawner(*plant)) FillSpawner(*plant, data.spawners.emplace_back());
     }
-    for (const SeedGrowth* seed : garden.seeds) {
-        data.seeds.push_back({seed->itemId, seed->transform().position(), seed->timer, seed->seedWeight});
-    }
-    for (const FruitGrowth* fruit : garden.looseFruits) {
-        data.fruits.push_back({fruit->plantName, fruit->transform().position(), fruit->timer, fruit->weight});
-    }
-    const std::vector<const FruitPlantSpawner*>& plants = garden.plants;
-    for (const FruitPlantSpawner* plant : plants) {
-        if (plant->states.empty()) continue;
-        SpawnerSaveData record;
-        record.spawnerID = plant->ID;
-        for (size_t j = 0; j < plant->states.size(); ++j) {
-            const SlotState& state = plant->states[j];
-            SlotStateData slot;
-            slot.slotIndex = static_cast<int>(j);
-            if (const FruitGrowth* fruit = state.instance.Get()) {
-                slot.hasFruit = true;
-                slot.weight = fruit->weight;
-                slot.timerInFruit = fruit->timer;
-            } else {
-                slot.timer = state.timer;
-                slot.weight = state.plantWeight;
-            }
-            record.slots.push_back(slot);
-        }
-        data.spawners.push_back(std::move(record));
-    }
-    for (const FruitPlantSpawner* plant : plants) {
-        if (plant->slots.empty() || plant->itemId.empty()) continue;
-        data.fruitPlants.push_back(
-            {plant->itemId, plant->transform().position(), plant->transform().localScale().x});
+    for (const FruitPlantSpawner* plant : garden.plants) {
+        if (IsStoredAsPlant(*plant)) FillPlant(*plant, data.fruitPlants.emplace_back());
     }
     return data;
+}
+
+void SaveSystem::WriteText(std::chrono::system_clock::time_point moment, std::string& out) const {
+    SaveData shell;  // the lists stay empty: the streamer takes them from the walk
+    shell.timestamp = ToUtcTicks(moment);
+    const GardenContents garden = CollectGarden(root.Get());
+    JsonWriter writer(std::move(out));
+    writer.BeginObject();
+    GardenStreamer streamer(writer, garden);
+    shell.Fields(streamer);
+    writer.EndObject();
+    out = writer.Take();
 }
 
 void SaveSystem::Save() {
@@ -180,7 +363,7 @@ void SaveSystem::WriteNow() {
         Log::Error("[SaveSystem] No garden root: the garden is not saved.");
         return;
     }
-    Json::Write(Collect(Device::UtcNow()), text);
+    WriteText(Device::UtcNow(), text);
     settings.SetString(SAVE_KEY, text);
     settings.Save();
     Log::Debug("[SaveSystem] Saved.");

@@ -57,6 +57,8 @@ public:
     void Load();
     /// The garden as it would be saved now, stamped with the given moment.
     SaveData Collect(std::chrono::system_clock::time_point moment) const;
+    /// The garden's stored text as it would be saved now (the text of Collect), written into out.
+    void WriteText(std::chrono::system_clock::time_point moment, std::string& out) const;
     /// Adds seconds of growth to every seed, loose fruit, slot fruit and empty slot countdown.
     void CreditTimeAway(float seconds);
     /// True once Load has run.

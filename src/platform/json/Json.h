@@ -66,6 +66,13 @@ void Write(const T& record, std::string& out) {
     out = writer.Take();
 }
 
+/// Appends a value (a record, a list, a number...) to a writer, as Write would write it: for text
+/// made in parts, such as a record whose lists come straight from elsewhere.
+template <class T>
+void Append(JsonWriter& writer, const T& value) {
+    detail::WriteValue(writer, value);
+}
+
 /// Fills record from JSON text; see the top of this header for missing, unknown and wrong-typed values.
 template <JsonRecord T>
 JsonResult Read(std::string_view text, T& record) {

@@ -75,6 +75,12 @@ public:
         writer.Key(key);
         WriteValue(writer, value);
     }
+    /// Keys written in the code take the writer's quick way.
+    template <size_t N, class V>
+    void operator()(const char (&key)[N], const V& value) {
+        writer.Key(key);
+        WriteValue(writer, value);
+    }
 
 private:
     JsonWriter& writer;

@@ -33,6 +33,34 @@ public:
     void EndArray() { Put(']'); }
     /// Starts a member of the open object; the member's value follows.
     void Key(std::string_view key);
+    /// Key for a key written in the code ("slotIndex"): with its length known when compiling, the
+    /// copy and the escape check are a few instructions (a garden save writes ~60,000 keys).
+    template <size_t N>
+    void Key(const char (&key)[N]) {
+        constexpr size_t length = N - 1;
+        if constexpr (length == 0 || length > 24) {
+            Key(std::string_view(key));
+        } else {
+            bool plain = key[length] == '\0';
+            for (size_t i = 0; i < length; ++i) {
+                const auto c = static_cast<unsigned char>(key[i]);
+                plain &= c >= 0x20 && c != '"' && c != '\\';
+            }
+            if (!plain) {
+                Key(std::string_view(key));  // escapes, or not a whole literal: the general way
+                return;
+            }
+            char* at = Room(length + 4);
+            char* const start = at;
+            if (used != 0 && buffer[used - 1] != '{') *at++ = ',';
+            *at++ = '"';
+            std::memcpy(at, key, length);
+            at += length;
+            *at++ = '"';
+            *at++ = ':';
+            used += static_cast<size_t>(at - start);
+        }
+    }
     /// Starts an element of the open array; the element's value follows.
     void Element() {
         if (used != 0 && buffer[used - 1] != '[') Put(',');

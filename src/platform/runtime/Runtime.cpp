@@ -18,16 +18,16 @@ namespace verdant {
 class Runtime::SettingsFlush : public EngineService {
 public:
     explicit SettingsFlush(SettingsStore& store) : store(store) {}
-    // Past this many log pages (~4 MB, a few garden saves) the log is folded in on the next frame
-    // that writes nothing, so the log stays small and no commit the player waits on pays for a
-    // large checkpoint.
-    static constexpr int kIdleCheckpointPages = 1024;
+    // Past this much log (a few garden saves) the log is folded in on the next frame that writes
+    // nothing, so the log stays small and no commit the player waits on pays for a large
+    // checkpoint. The log file is kept, so the next saves overwrite it rather than grow it anew.
+    static constexpr int64_t kIdleCheckpointBytes = int64_t{4} << 20;
 
     void OnFrameEnd() override {
         if (store.HasPendingChanges()) {
             store.Flush();
-        } else if (store.WalPages() >= kIdleCheckpointPages) {
-            store.Checkpoint();
+        } else if (store.WalBytes() >= kIdleCheckpointBytes) {
+            store.Checkpoint(true);
         }
     }
     void OnPause(bool paused) override {

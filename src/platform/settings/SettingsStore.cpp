@@ -4,7 +4,9 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <bit>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <system_error>
@@ -184,6 +186,9 @@ SettingsStore::OpenResult SettingsStore::OpenDatabase(const std::string& path, s
         return IsCorruption(code) ? OpenResult::Corrupt : OpenResult::Unavailable;
     };
 
+    // Only takes effect on a new, empty database: before the first table and before WAL mode.
+    rc = RunSql(db, ("PRAGMA page_size=" + std::to_string(kPageSize)).c_str());
+    if (rc != SQLITE_OK) return fail(rc, "cannot set the page size");
     std::string mode;
     rc = RunSql(db, "PRAGMA journal_mode=WAL", &mode);
     if (rc != SQLITE_OK) return fail(rc, "cannot switch to WAL");
@@ -192,12 +197,17 @@ SettingsStore::OpenResult SettingsStore::OpenDatabase(const std::string& path, s
     // being killed; FULL would add an fsync per commit only to guard against power loss.
     rc = RunSql(db, "PRAGMA synchronous=NORMAL");
     if (rc == SQLITE_OK) rc = RunSql(db, "PRAGMA wal_autocheckpoint=0");
+    if (rc == SQLITE_OK) rc = RunSql(db, ("PRAGMA journal_size_limit=" + std::to_string(kKeptLogBytes)).c_str());
     if (rc != SQLITE_OK) return fail(rc, "cannot configure the database");
     // Replaces the automatic checkpoint (off above), which would land on a frame's save.
     sqlite3_wal_hook(db, &SettingsStore::OnWalCommit, this);
 
     rc = RunSql(db, kCreateTable);
     if (rc != SQLITE_OK) return fail(rc, "cannot create the table");
+    std::string size;
+    rc = RunSql(db, "PRAGMA page_size", &size);
+    if (rc != SQLITE_OK) return fail(rc, "cannot read the page size");
+    pageSize = std::max(std::atoi(size.c_str()), 512);
 
     struct Prepared {
         sqlite3_stmt** statement;
@@ -295,6 +305,7 @@ void SettingsStore::CloseDatabase() {
     if (db) sqlite3_close(db);
     db = nullptr;
     walPages = 0;
+    pageSize = 4096;
 }
 
 int SettingsStore::GetInt(std::string_view key, int defaultValue) const {
@@ -399,9 +410,9 @@ bool SettingsStore::Flush() {
         Log::Debug("[SettingsStore] saving works again");
         lastFailure.clear();
     }
-    if (walPages >= kForcedCheckpointPages) {
+    if (WalBytes() >= kForcedCheckpointBytes) {
         Log::Debug("[SettingsStore] the write-ahead log is large; checkpointing now");
-        Checkpoint();
+        Checkpoint(true);
     }
     return true;
 }
@@ -463,9 +474,12 @@ void SettingsStore::ReportFailure(const std::string& what, int code) {
     Log::Error(line);
 }
 
-void SettingsStore::Checkpoint() {
+void SettingsStore::Checkpoint(bool keepLogFile) {
     if (!db) return;
-    const int rc = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    // RESTART folds in the whole log like TRUNCATE, so the next commit starts the log over; it
+    // only leaves the file as it is (journal_size_limit trims it then).
+    const int mode = keepLogFile ? SQLITE_CHECKPOINT_RESTART : SQLITE_CHECKPOINT_TRUNCATE;
+    const int rc = sqlite3_wal_checkpoint_v2(db, nullptr, mode, nullptr, nullptr);
     if (rc != SQLITE_OK) {
         Log::Warning("[SettingsStore] checkpoint failed: " + Describe(db, rc));
         return;

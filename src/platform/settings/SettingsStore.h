@@ -34,9 +34,16 @@ class SettingsStore {
 public:
     /// How long a save waits for another process that holds the database before giving up.
     static constexpr int kBusyTimeoutMs = 150;
-    /// Size of the write-ahead log (in pages) past which Flush checkpoints by itself, so the
-    /// log cannot grow without bound if the runtime never finds an idle moment.
-    static constexpr int kForcedCheckpointPages = 16384;
+    /// Page size of a database this store creates. Each page is one write to the log, and the
+    /// garden (about 1 MB, rewritten after every harvest) spans 15 of these instead of 230 of
+    /// SQLite's default 4 KB; a one-int change then logs 64 KB, which costs well under 0.1 ms.
+    /// A database made with another page size keeps it.
+    static constexpr int kPageSize = 65536;
+    /// Size of the write-ahead log past which Flush checkpoints by itself, so the log cannot
+    /// grow without bound if the runtime never finds an idle moment.
+    static constexpr int64_t kForcedCheckpointBytes = int64_t{64} << 20;
+    /// A log file kept for reuse (Checkpoint(true)) is cut back to this size when it restarts.
+    static constexpr int64_t kKeptLogBytes = int64_t{16} << 20;
 
     SettingsStore() = default;
     /// Closes the store, flushing first.
@@ -80,9 +87,14 @@ public:
     bool HasPendingChanges() const { return clearAll || !dirty.empty(); }
     /// Copies the write-ahead log into the database file and empties it. Takes milliseconds:
     /// call it when the game is paused or idle, never on a frame the player is waiting for.
-    void Checkpoint();
+    /// keepLogFile: the log file keeps its size and the next commits overwrite it from the
+    /// start, which spares them growing a fresh file (block by block, at the filesystem); else
+    /// the file is cut to nothing, the smallest footprint for a game going to the background.
+    void Checkpoint(bool keepLogFile = false);
     /// Pages in the write-ahead log since the last checkpoint (what a Checkpoint would fold in).
     int WalPages() const { return walPages; }
+    /// Bytes of pages in the write-ahead log since the last checkpoint.
+    int64_t WalBytes() const { return static_cast<int64_t>(walPages) * pageSize; }
 
 private:
     using Value = std::variant<int32_t, float, std::string>;
@@ -120,6 +132,7 @@ private:
     sqlite3_stmt* deleteStatement = nullptr;
     sqlite3_stmt* deleteAllStatement = nullptr;
     int walPages = 0;
+    int pageSize = 4096;      // of the open database
     std::string lastFailure;  // the failure last logged, so a failing save each frame logs once
 };
 

@@ -54,17 +54,18 @@ TEST_F(RuntimeTest, ChangesReachTheDiskAtTheEndOfTheFrameThatMadeThem) {
 
 TEST_F(RuntimeTest, TheLogIsFoldedInOnAFrameThatWritesNothing) {
     Runtime rt(Options());
-    int pagesBefore = 0;
+    int64_t bytesBefore = 0;
     for (int i = 0; i < 6; ++i) {
         // A whole new garden text, as after every harvest.
         settings.SetString("GAME_SAVE", std::string(900 * 1024, static_cast<char>('a' + i)));
         rt.Step();
-        EXPECT_GT(rt.store().WalPages(), pagesBefore) << "a frame that writes never checkpoints";
-        pagesBefore = rt.store().WalPages();
+        EXPECT_GT(rt.store().WalBytes(), bytesBefore) << "a frame that writes never checkpoints";
+        bytesBefore = rt.store().WalBytes();
     }
-    ASSERT_GE(rt.store().WalPages(), 1024);
+    ASSERT_GE(rt.store().WalBytes(), 4 << 20);
     rt.Step();  // nothing to write: the log is folded in
     EXPECT_EQ(rt.store().WalPages(), 0);
+    EXPECT_EQ(rt.store().WalBytes(), 0);
 }
 
 TEST_F(RuntimeTest, PauseAndQuitWritePendingChanges) {
