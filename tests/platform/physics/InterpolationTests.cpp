@@ -156,6 +156,14 @@ TEST_F(InterpolationTest, TeleportMovesBodyAndTransformAtOnceWithoutSlidingBack)
         EXPECT_NEAR(t.position().x - last, 3.0f * kFrame, 1e-4f);
         last = t.position().x;
     }
+    // Put by code right where the body is, on a frame without a step: it stays there.
+    Frame();
+    const Vec3 here = rb.position();
+    t.SetPosition(here);
+    const int before = walker.steps;
+    Frame();
+    ASSERT_EQ(walker.steps, before);  // frame 49, one of those without a step
+    EXPECT_EQ(t.position().x, here.x);
 }
 
 TEST_F(InterpolationTest, FallingBodyLandsWhereAnUninterpolatedOneDoes) {

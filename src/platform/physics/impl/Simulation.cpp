@@ -581,6 +581,15 @@ void Simulation::SyncBody(BodyRecord& b, std::vector<ColliderRecord*>& rehome) {
                 if (movedTo) target.setOrigin(read.getOrigin());
                 if (turned) target.setBasis(read.getBasis());
                 b.shownPose = b.shownTarget = read;
+                // No blend through the old place: both ends of the blend take what code set.
+                if (movedTo) {
+                    b.prevPose.setOrigin(target.getOrigin());
+                    b.currPose.setOrigin(target.getOrigin());
+                }
+                if (turned) {
+                    b.prevPose.setBasis(target.getBasis());
+                    b.currPose.setBasis(target.getBasis());
+                }
             }
             if (!SamePose(target, b.body->getWorldTransform())) {
                 bodyPose = target;
@@ -590,17 +599,6 @@ void Simulation::SyncBody(BodyRecord& b, std::vector<ColliderRecord*>& rehome) {
                 b.body->activate(true);
                 dynamics->updateSingleAabb(b.body.get());
                 placeTriggers = true;
-                if (b.interpolate) {
-                    // No blend through the old place: both ends of the blend take what code set.
-                    if (movedTo) {
-                        b.prevPose.setOrigin(target.getOrigin());
-                        b.currPose.setOrigin(target.getOrigin());
-                    }
-                    if (turned) {
-                        b.prevPose.setBasis(target.getBasis());
-                        b.currPose.setBasis(target.getBasis());
-                    }
-                }
             }
         }
     }
