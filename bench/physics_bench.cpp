@@ -175,5 +175,56 @@ void BM_StepWithMovedProps(benchmark::State& state) {
 }
 BENCHMARK(BM_StepWithMovedProps)->Unit(benchmark::kMillisecond);
 
+/// Walks its body along z with MovePosition in every physics step, as the player's controller does.
+class BenchWalker : public Component {
+public:
+    Rigidbody* rb = nullptr;
+    void FixedUpdate() override { rb->MovePosition(rb->position() + Vec3::forward * Time::deltaTime()); }
+};
+
+/// 100 walking bodies (each with a child object, as the player has its model), interpolated or not.
+struct Walkers {
+    World world;
+    PhysicsWorld* physics = nullptr;
+
+    explicit Walkers(bool smooth) {
+        world.MakeCurrent();
+        world.clock().fixedDeltaTime = 0.02f;
+        physics = &world.GetOrAddService<PhysicsWorld>();
+        for (int i = 0; i < 100; ++i) {
+            GameObject& go = GameObject::Create("Walker");
+            go.transform().SetPosition(Vec3((i % 10) * 3.0f, 1.0f, (i / 10) * 3.0f));
+            go.AddComponent<CapsuleCollider>();
+            GameObject::Create("Model", &go.transform());
+            auto& rb = go.AddComponent<Rigidbody>();
+            rb.SetUseGravity(false);
+            rb.SetFreezeRotation(true);
+            rb.SetSleepThreshold(0.0f);
+            if (smooth) rb.SetInterpolation(RigidbodyInterpolation::Interpolate);
+            go.AddComponent<BenchWalker>().rb = &rb;
+        }
+        world.RunFrame(1.0 / 60.0);
+    }
+};
+
+/// A whole 60 Hz frame (5 frames in 6 carry a physics step) with 100 walking bodies; range(0) 1: interpolated.
+void BM_FrameWithWalkers(benchmark::State& state) {
+    Walkers w(state.range(0) != 0);
+    for (auto _ : state) w.world.RunFrame(1.0 / 60.0);
+    state.counters["interpolated"] = static_cast<double>(state.range(0) != 0);
+}
+BENCHMARK(BM_FrameWithWalkers)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+/// What interpolation adds to each frame for 100 bodies: the simulated poses at the frame's start, the blend after the steps.
+void BM_InterpolationPasses(benchmark::State& state) {
+    Walkers w(true);
+    w.world.RunFrame(1.0 / 60.0);  // a blend between two different poses
+    for (auto _ : state) {
+        w.physics->OnFrameBegin();
+        w.physics->OnPointer();
+    }
+}
+BENCHMARK(BM_InterpolationPasses)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 }  // namespace verdant

@@ -93,6 +93,7 @@ GameObject& PlayerBuilder::BuildPlayer(Vec3 position, const PlayerOptions& optio
     body.SetMass(options.mass);
     body.SetFreezeRotation(true);   // physics never tips the player over; the controller turns it
     body.SetSleepThreshold(0.0f);   // a sleeping body would miss its moves
+    body.SetInterpolation(RigidbodyInterpolation::Interpolate);  // walks smoothly at any frame rate
 
     GameObject& model = rig.Build("Model", options.outfit, controller, &root.transform());
     if (Transform* hand = CharacterRig::FindHoldPoint(model, Hand::Right)) {

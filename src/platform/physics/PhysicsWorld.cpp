@@ -16,7 +16,15 @@ void PhysicsWorld::OnPhysicsStep(float fixedDeltaTime) {
     sim->DeliverContacts();
 }
 
+void PhysicsWorld::OnFrameBegin() { sim->ShowSimulatedPoses(); }
+
 void PhysicsWorld::OnPointer() {
+    // The first call after the frame's physics steps (or where they would be): interpolated bodies
+    // show their blend from here to the end of the frame.
+    const FrameClock& clock = home.clock();
+    if (sim->interpolatedCount() > 0 && clock.fixedDeltaTime > 0.0f) {
+        sim->ShowBlendedPoses(static_cast<float>((clock.time - clock.fixedTime) / clock.fixedDeltaTime));
+    }
     if (!pointerSource) return;
     std::optional<Vec2> press = pointerSource();
     if (!press) return;

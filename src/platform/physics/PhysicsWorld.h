@@ -13,6 +13,13 @@
 // Queries see the simulation as of the last sync; SyncTransforms() syncs at once when game code
 // moved something and queries it in the same frame.
 //
+// Interpolated bodies (Rigidbody::SetInterpolation): at the start of each frame (EngineService::
+// OnFrameBegin) their transforms are given the simulated pose, so that FixedUpdate, the steps and
+// contact calls see it; after the frame's steps (at the start of OnPointer, also on frames without a
+// step) they are given the blend of the poses before and after the last step at
+// alpha = (time - fixedTime) / fixedDeltaTime, clamped to 0..1. Moves by game code are synced first
+// both times, and the module's own writes never count as moves.
+//
 // Contacts, deliberate choices:
 //  - Enter is delivered once per pair of colliders until that pair separates; both sides get it,
 //    each with the other side's collider. The receivers are the enabled components of the
@@ -62,6 +69,7 @@ public:
     PhysicsWorld(const PhysicsWorld&) = delete;
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
+    void OnFrameBegin() override;
     void OnPhysicsStep(float fixedDeltaTime) override;
     void OnPointer() override;
 

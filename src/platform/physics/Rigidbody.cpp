@@ -81,6 +81,12 @@ void Rigidbody::SetSleepThreshold(float value) {
     if (record) record->sim->BodySettingsChanged(*record);
 }
 
+void Rigidbody::SetInterpolation(RigidbodyInterpolation value) {
+    if (smoothing == value) return;
+    smoothing = value;
+    if (record) record->sim->BodyInterpolationChanged(*record);
+}
+
 Vec3 Rigidbody::velocity() const { return record ? FromBt(record->body->getLinearVelocity()) : pendingVelocity; }
 
 void Rigidbody::SetVelocity(Vec3 v) {

@@ -8,6 +8,16 @@
 // Settings may be changed at any time, also before the body wakes (inside a build or a template).
 // Bodies fall asleep when they have been slow for a while (see sleepThreshold); the player's body
 // should never sleep: SetSleepThreshold(0).
+//
+// Interpolation: physics steps come at their own rate (50 per second), frames at theirs, so an object
+// moved only by steps is seen to move on some frames and not on others. An interpolated body's
+// transform shows, from the end of the frame's steps until the next frame begins, its pose blended
+// between the one before the last step and the one after it, by how far the frame's time has gone
+// into the next step: smooth, one step behind. During FixedUpdate, contact calls and the step itself
+// the transform holds the simulated pose. position(), rotation(), velocities, forces, moves, contacts
+// and queries always use the simulated pose. Setting the transform from code still places the body
+// there at once (only the parts that were set: a turn does not undo the blend of the position), and
+// the blend does not slide back through the old place.
 #pragma once
 
 #include "platform/core/Component.h"
@@ -57,6 +67,12 @@ constexpr bool HasConstraints(RigidbodyConstraints set, RigidbodyConstraints fla
     return (set & flags) == flags;
 }
 
+/// Whether an object shows its body's simulated pose or a blend of the last two steps.
+enum class RigidbodyInterpolation : uint8_t {
+    None,        ///< the transform takes the body's pose after every step (the default)
+    Interpolate  ///< the transform shows the pose blended between the last two steps (see the top)
+};
+
 /// A simulated body: mass, velocity, forces.
 class Rigidbody final : public Component {
 public:
@@ -94,6 +110,10 @@ public:
     float sleepThreshold() const { return sleepEnergy; }
     /// Sets the sleep threshold (negative values become 0).
     void SetSleepThreshold(float value);
+    /// How the object's transform follows the body (None by default).
+    RigidbodyInterpolation interpolation() const { return smoothing; }
+    /// Turns interpolation on or off; turned off, the transform goes back to the simulated pose.
+    void SetInterpolation(RigidbodyInterpolation value);
 
     /// Velocity in metres per second.
     Vec3 velocity() const;
@@ -136,6 +156,7 @@ private:
     float linearDrag = 0.0f;
     float rotationDrag = 0.05f;
     float sleepEnergy = 0.005f;
+    RigidbodyInterpolation smoothing = RigidbodyInterpolation::None;
     // Kept while the body is not in a physics world, handed over when it joins one.
     Vec3 pendingVelocity;
     Vec3 pendingAngularVelocity;

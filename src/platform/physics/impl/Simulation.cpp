@@ -12,20 +12,23 @@
 
 namespace verdant::physics_impl {
 
-namespace {
-
 btTransform BodyPoseOf(const Transform& t) { return btTransform(ToBt(t.rotation()), ToBt(t.position())); }
+
+bool SamePose(const btTransform& a, const btTransform& b) {
+    return a.getOrigin() == b.getOrigin() && SameBasis(a, b);
+}
+
+bool SameBasis(const btTransform& a, const btTransform& b) {
+    return a.getBasis()[0] == b.getBasis()[0] && a.getBasis()[1] == b.getBasis()[1] && a.getBasis()[2] == b.getBasis()[2];
+}
+
+namespace {
 
 bool SameScale(Vec3 a, Vec3 b) {
     for (int i = 0; i < 3; ++i) {
         if (std::fabs(a[i] - b[i]) > 1e-6f * std::max(1.0f, std::fabs(a[i]))) return false;
     }
     return true;
-}
-
-bool SamePose(const btTransform& a, const btTransform& b) {
-    return a.getOrigin() == b.getOrigin() && a.getBasis()[0] == b.getBasis()[0] && a.getBasis()[1] == b.getBasis()[1] &&
-           a.getBasis()[2] == b.getBasis()[2];
 }
 
 // Offsets recomputed from float transforms wobble in the last bits: those are not moves.
@@ -325,6 +328,11 @@ void Simulation::AddBody(Rigidbody& rb) {
     b.body->setUserPointer(&b);
     bodies.push_back(std::move(owned));
     rb.record = &b;
+    if (rb.interpolation() == RigidbodyInterpolation::Interpolate) {
+        b.interpolate = true;
+        ++interpolated;
+        b.prevPose = b.currPose = b.shownPose = b.shownTarget = pose;
+    }
     ApplySettings(b);
     AddBodyToWorld(b);
     b.body->setLinearVelocity(ToBt(rb.pendingVelocity) * b.body->getLinearFactor());
@@ -349,6 +357,14 @@ void Simulation::RemoveBody(Rigidbody& rb) {
     BodyRecord& b = *bp;
     rb.pendingVelocity = FromBt(b.body->getLinearVelocity());
     rb.pendingAngularVelocity = FromBt(b.body->getAngularVelocity());
+    if (b.interpolate) {
+        // Left as it was seen (a blend) the object would stand a little behind where the body was.
+        --interpolated;
+        if (!b.transform->hasChanged) {
+            const btTransform& wt = b.body->getWorldTransform();
+            b.transform->SetPositionAndRotation(FromBt(wt.getOrigin()), FromBt(wt.getRotation()));
+        }
+    }
     rb.record = nullptr;  // FindBodyFor no longer sees it
 
     std::vector<ContactEvent> events;
@@ -503,6 +519,10 @@ void Simulation::Sync() {
     std::vector<ColliderRecord*> rehome;
     for (ColliderRecord* rec : changedScratch) SyncStatic(*rec, rehome);
     for (auto& b : bodies) SyncBody(*b, rehome);
+    RehomeAll(rehome);
+}
+
+void Simulation::RehomeAll(std::vector<ColliderRecord*>& rehome) {
     if (rehome.empty()) return;
     std::vector<ContactEvent> events;
     for (ColliderRecord* rec : rehome) {
@@ -549,14 +569,37 @@ void Simulation::SyncBody(BodyRecord& b, std::vector<ColliderRecord*>& rehome) {
         if (!Finite(read)) {
             Log::Warning("[PhysicsWorld] The body of \"" + t.gameObject().name() +
                          "\" was moved to a position or rotation that is not a number; it stays where it was.");
-        } else if (!SamePose(read, b.body->getWorldTransform())) {
-            bodyPose = read;
-            // Moved by game code: a teleport for a dynamic body; a kinematic body gets the velocity of the move.
-            b.body->setWorldTransform(bodyPose);
-            if (!b.kinematic) b.body->setInterpolationWorldTransform(bodyPose);
-            b.body->activate(true);
-            dynamics->updateSingleAabb(b.body.get());
-            placeTriggers = true;
+        } else {
+            btTransform target = read;
+            bool movedTo = true, turned = true;
+            if (b.interpolate) {
+                // The transform showed a pose of the module's own (a blend): only what code changed in it
+                // is a move. A turn alone must not pull the body back to where the blend showed it.
+                target = bodyPose;
+                movedTo = read.getOrigin() != b.shownPose.getOrigin();
+                turned = !SameBasis(read, b.shownPose);
+                if (movedTo) target.setOrigin(read.getOrigin());
+                if (turned) target.setBasis(read.getBasis());
+                b.shownPose = b.shownTarget = read;
+                // No blend through the old place: both ends of the blend take what code set.
+                if (movedTo) {
+                    b.prevPose.setOrigin(target.getOrigin());
+                    b.currPose.setOrigin(target.getOrigin());
+                }
+                if (turned) {
+                    b.prevPose.setBasis(target.getBasis());
+                    b.currPose.setBasis(target.getBasis());
+                }
+            }
+            if (!SamePose(target, b.body->getWorldTransform())) {
+                bodyPose = target;
+                // Moved by game code: a teleport for a dynamic body; a kinematic body gets the velocity of the move.
+                b.body->setWorldTransform(bodyPose);
+                if (!b.kinematic) b.body->setInterpolationWorldTransform(bodyPose);
+                b.body->activate(true);
+                dynamics->updateSingleAabb(b.body.get());
+                placeTriggers = true;
+            }
         }
     }
     auto memberChanged = [&](ColliderRecord* rec) {
@@ -564,7 +607,9 @@ void Simulation::SyncBody(BodyRecord& b, std::vector<ColliderRecord*>& rehome) {
     };
     std::vector<ColliderRecord*> reshape;
     bool compoundMoved = false;
-    btTransform toBody = bodyPose.inverse();
+    // Offsets are read against the pose the colliders' transforms hang from: an interpolated body's
+    // transform may show a blend, not the body's pose.
+    btTransform toBody = (b.interpolate ? b.shownPose : bodyPose).inverse();
     for (ColliderRecord* rec : b.solids) {
         if (!memberChanged(rec)) continue;
         btTransform pose;
@@ -629,6 +674,7 @@ void Simulation::Step(float dt) {
     for (auto& bp : bodies) {
         BodyRecord& b = *bp;
         b.velocityBeforeStep = b.body->getLinearVelocity();
+        if (b.interpolate) b.prevPose = b.body->getWorldTransform();  // before the moves: they are this step's motion
         if (!b.hasMove && !b.hasTurn) continue;
         btTransform wt = b.body->getWorldTransform();
         if (b.hasMove) wt.setOrigin(b.moveTarget);
@@ -647,11 +693,16 @@ void Simulation::WriteBack() {
         BodyRecord& b = *bp;
         bool moved = b.hasMove || b.hasTurn;
         b.hasMove = b.hasTurn = false;
+        if (b.interpolate) b.currPose = b.body->getWorldTransform();
         // Bullet puts an island to sleep before it integrates, so a sleeping body did not move in this step.
         if (b.kinematic ? !moved : !b.body->isActive()) continue;
         const btTransform& wt = b.body->getWorldTransform();
         Transform& t = *b.transform;
         t.SetPositionAndRotation(FromBt(wt.getOrigin()), FromBt(wt.getRotation()));
+        if (b.interpolate) {
+            b.shownPose = BodyPoseOf(t);  // also cleans it
+            b.shownTarget = wt;
+        }
         (void)t.position();  // clean before clearing the flag, so that later moves mark it again
         t.hasChanged = false;
         dynamics->updateSingleAabb(b.body.get());  // queries until the next step see the new place

@@ -51,6 +51,13 @@ inline bool Finite(const btTransform& t) {
 /// False when a vector holds a NaN or an infinity.
 inline bool Finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
+/// A body's pose as its transform holds it.
+btTransform BodyPoseOf(const Transform& t);
+/// True when two poses are equal to the last bit.
+bool SamePose(const btTransform& a, const btTransform& b);
+/// True when two rotations are equal to the last bit.
+bool SameBasis(const btTransform& a, const btTransform& b);
+
 /// What a Bullet object's user index says it is.
 enum ObjectKind : int { kStandaloneCollider = 1, kBodyCompound = 2 };
 
@@ -106,6 +113,12 @@ struct BodyRecord {
     btVector3 moveTarget;
     btQuaternion turnTarget;
     btVector3 velocityBeforeStep{0, 0, 0};
+    // Interpolation (kept up only while interpolate is on).
+    bool interpolate = false;
+    btTransform prevPose = btTransform::getIdentity();    // simulated pose before the last step
+    btTransform currPose = btTransform::getIdentity();    // simulated pose after the last step
+    btTransform shownPose = btTransform::getIdentity();   // the transform's pose as read after the module last set or read it
+    btTransform shownTarget = btTransform::getIdentity(); // the pose the module last asked the transform for
 };
 
 /// Two colliders in contact; a is the one registered first.
@@ -143,6 +156,7 @@ public:
     void RemoveBody(Rigidbody& rb);
     void BodySettingsChanged(BodyRecord& b);
     void BodyKinematicChanged(BodyRecord& b);
+    void BodyInterpolationChanged(BodyRecord& b);
     void SetGravity(Vec3 g);
     Vec3 gravity() const { return worldGravity; }
 
@@ -150,6 +164,11 @@ public:
     void Sync();
     void Step(float dt);
     void DeliverContacts();
+    /// Interpolated bodies: game code's moves are synced, then their transforms show the simulated pose.
+    void ShowSimulatedPoses();
+    /// Interpolated bodies: game code's moves are synced, then their transforms show the blend at alpha (0..1).
+    void ShowBlendedPoses(float alpha);
+    int interpolatedCount() const { return interpolated; }
 
     // ---- queries (Queries.cpp)
     bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, LayerMask mask, QueryTriggerInteraction triggers);
@@ -202,6 +221,9 @@ private:
     void AddTriggerObject(ColliderRecord& rec);
     void SyncStatic(ColliderRecord& rec, std::vector<ColliderRecord*>& moveToBody);
     void SyncBody(BodyRecord& b, std::vector<ColliderRecord*>& rehome);
+    void RehomeAll(std::vector<ColliderRecord*>& rehome);
+    void SyncInterpolated();
+    void ShowPose(BodyRecord& b, const btTransform& pose);
     void PlaceTriggers(BodyRecord& b);
     void RefreshMass(BodyRecord& b);
     void ApplySettings(BodyRecord& b);
@@ -235,6 +257,7 @@ private:
     uint64_t nextSerial = 0;
     uint32_t nextGeneration = 0;
     float lastStep = 0.0f;
+    int interpolated = 0;                 // registered bodies with interpolation on
     size_t placedSinceOptimize = 0;       // static colliders added since the broadphase tree was rebuilt
     int delivering = 0;                  // > 0 while contact calls run
     std::vector<ContactEvent> queued;    // contacts ended by those calls, delivered right after the current one
