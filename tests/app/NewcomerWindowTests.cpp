@@ -46,7 +46,12 @@ TEST(NewcomerWindowTest, TheFirstMinutesPlayInTheWindowAndTheScreenShowsTheGame)
     script += "screenshot " + shot.string() + "\n";
     std::ofstream(work / "script.txt") << script;
 
-    const std::string command = "xvfb-run -a -s '-screen 0 1280x720x24' '" + std::string(VERDANT_GAME_EXE) +
+    // Under the sanitizer build the game is checked for leaks as well; the D-Bus library SDL's video
+    // brings in keeps a buffer until its own shutdown, which is not the game's to free.
+    std::ofstream(work / "lsan.supp") << "leak:libdbus-1.so\n";
+    const std::string command = "LSAN_OPTIONS=suppressions='" + (work / "lsan.supp").string() +
+                                "':print_suppressions=0 xvfb-run -a -s '-screen 0 1280x720x24' '" +
+                                std::string(VERDANT_GAME_EXE) +
                                 "' --no-audio --profile '" + (work / "profile").string() + "' --script '" +
                                 (work / "script.txt").string() + "' > '" + (work / "out.txt").string() + "' 2> '" +
                                 (work / "err.txt").string() + "'";

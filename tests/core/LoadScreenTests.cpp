@@ -91,7 +91,7 @@ TEST_F(LoadScreenTest, SceneControllerRestartsTheActiveScene) {
     runtime.Step();
     EXPECT_EQ(before.Get(), nullptr) << "the old scene's objects went";
     EXPECT_NE(runtime.world().Find("GameRoot"), nullptr);
-    SceneController::Instance->LoadScene("Startup");
+    EXPECT_EQ(SceneController::Instance.Get(), nullptr) << "the controller went with the scene it was part of";
 }
 
 }  // namespace
