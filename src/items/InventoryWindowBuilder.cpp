@@ -41,7 +41,7 @@ void BuildSlot(GameObject& root) {
 
     GameObject& quantity = GameObject::Create("Quantity", &root.transform());
     Element(quantity, Vec2(1, 0), Vec2(1, 0), Vec2(1, 0), Vec2(-4, 2), Vec2(kSlotSize - 8, 24));
-    Text& quantityText = Label(quantity, "", 16.0f, TextAnchor::LowerRight);
+    Text& quantityText = Label(quantity, "", 20.0f, TextAnchor::LowerRight);
 
     slot.icons = {&plainIcon, &packetIcon};
     slot.quantityText = &quantityText;

@@ -42,7 +42,7 @@ void BuildSeedRow(GameObject& root) {
     Image& rarityBackground = Panel(rarity, Color::white, false);
     GameObject& rarityLabel = GameObject::Create("Text", &rarity.transform());
     rarityLabel.AddComponent<RectTransform>().Stretch();
-    Text& rarityText = Label(rarityLabel, "", 18.0f, TextAnchor::MiddleCenter);
+    Text& rarityText = Label(rarityLabel, "", 20.0f, TextAnchor::MiddleCenter);
     Text& count = PlacedLabel(t, "Count", "", 20.0f, TextAnchor::MiddleLeft, Vec2(0, 0), Vec2(0, 0), Vec2(250, 10),
                               Vec2(140, 32));
     Text& price = PlacedLabel(t, "Price", "", 24.0f, TextAnchor::MiddleRight, Vec2(1, 0.5f), Vec2(1, 0.5f),
@@ -164,7 +164,7 @@ ShopTrigger* BuildApproachZone(std::string_view name, Vec3 position, Vec3 size, 
 
     GameObject& canvas = CanvasRoot(std::string(name) + "Canvas", nullptr, 15);
     Button& open = MakeButton(canvas.transform(), "OpenButton", "Open", kButtonColor, Vec2(0.5f, 0), Vec2(0.5f, 0),
-                              Vec2(0, 130), Vec2(200, 64));
+                              Vec2(0, 168), Vec2(200, 64));
     if (onOpen) open.onClick.AddListener(std::move(onOpen));
 
     trigger.buttonUI = &open.gameObject();
