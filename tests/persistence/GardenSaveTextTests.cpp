@@ -87,5 +87,43 @@ TEST_F(GardenSaveTextTest, TheSavedTextIsTheGardensRecordAsJson) {
     EXPECT_EQ(Stored(), text);
 }
 
+TEST_F(GardenSaveTextTest, WhatMovedAfterWakingIsFoundWhereItIsNow) {
+    // Reordered, moved deeper, brought in from outside, or left without its plant: the save follows
+    // the hierarchy as it is at the moment of the save, not as things were made.
+    MakeSaveSystem();
+    Step();
+    Instantiate(*seedA, Vec3(1.0f, 0.0f, 0.0f), Quat::identity, Root());
+    GameObject* second = Instantiate(*seedA, Vec3(2.0f, 0.0f, 0.0f), Quat::identity, Root());
+    GameObject* moved = Instantiate(*seedA, Vec3(3.0f, 0.0f, 0.0f), Quat::identity, Root());
+    GameObject* outside = Instantiate(*seedA, Vec3(4.0f, 0.0f, 0.0f), Quat::identity, nullptr);
+    GameObject* plant = Instantiate(*plantB, Vec3(5.0f, 0.0f, 0.0f), Quat::identity, Root());
+    FruitPlantSpawner& spawner = *plant->GetComponent<FruitPlantSpawner>();
+    spawner.InitStatesIfNeeded();
+    ASSERT_NE(spawner.SpawnFruit(0, 1.0f, 0.5f), nullptr);
+    Step();
+
+    second->transform().SetAsFirstSibling();                      // now before the first
+    GameObject& box = Root()->gameObject().AddChild("Box");
+    moved->transform().SetParent(&box.transform(), true);          // now one level deeper, after the plant
+    outside->transform().SetParent(Root(), true);                  // brought into the garden, last
+    Destroy(plant->GetComponent<FruitPlantSpawner>());             // its fruit is now a loose fruit
+
+    const SaveData record = saveSystem->Collect(NewYear2026());
+    ASSERT_EQ(record.seeds.size(), 4u);
+    EXPECT_EQ(record.seeds[0].position.x, 2.0f);
+    EXPECT_EQ(record.seeds[1].position.x, 1.0f);
+    EXPECT_EQ(record.seeds[2].position.x, 3.0f);
+    EXPECT_EQ(record.seeds[3].position.x, 4.0f);
+    EXPECT_TRUE(record.spawners.empty());
+    ASSERT_EQ(record.fruits.size(), 1u) << "a fruit whose plant lost its spawner hangs loose";
+
+    // A garden component on the root itself is part of the garden too.
+    Root()->gameObject().AddComponent<SeedGrowth>().itemId = "A";
+    EXPECT_EQ(saveSystem->Collect(NewYear2026()).seeds.size(), 5u);
+    std::string text;
+    saveSystem->WriteText(NewYear2026(), text);
+    EXPECT_EQ(text, Json::Write(saveSystem->Collect(NewYear2026())));
+}
+
 }  // namespace
 }  // namespace verdant::test
