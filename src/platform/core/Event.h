@@ -34,12 +34,17 @@ public:
     ListenerId AddListener(Listener fn) { return Append(std::move(fn), nullptr); }
     /// Adds a listener that lives only as long as owner (a component or object).
     ListenerId AddListener(Object& owner, Listener fn) { return Append(std::move(fn), &owner); }
-    /// Removes one listener (unknown ids are ignored).
-    void RemoveListener(ListenerId id) {
+    /// Removes one listener; false when the id is not (or no longer) listening.
+    bool RemoveListener(ListenerId id) {
+        bool removed = false;
         for (Entry& e : entries) {
-            if (e.id == id && id != 0) e.id = 0;
+            if (e.id == id && id != 0 && Live(e)) {
+                e.id = 0;
+                removed = true;
+            }
         }
         Compact();
+        return removed;
     }
     /// Removes every listener.
     void RemoveAllListeners() {

@@ -1,6 +1,6 @@
 // src/platform/gl/DemoScene.h
-// A small garden built from the procedural meshes, for looking at the renderer with no game loaded
-// (the desktop runner's --demo) and for screenshots of every kind of thing it draws: a lawn, a few
+// A small garden built from the procedural meshes, on which the renderer's frame tests draw every
+// kind of thing the renderer knows: a lawn, a few
 // coloured models and fruit (batched), a tree with a name sign, a highlighted fruit, a hose line,
 // sparkles, the sun with shadows, a clear-day sky with clouds, and a price panel reading "1,000¢"
 // with a coin icon.

@@ -22,7 +22,7 @@ TEST(UIEventTest, ListenersAddRemoveAndChangeWhileRunning) {
     EXPECT_EQ(calls, (std::vector<int>{1, 10, 2, 200}));
     EXPECT_TRUE(e.RemoveListener(a));
     EXPECT_FALSE(e.RemoveListener(a));
-    EXPECT_EQ(e.ListenerCount(), 1);
+    EXPECT_EQ(e.listenerCount(), 1);
     e.RemoveAllListeners();
     e.Invoke(3);
     EXPECT_EQ(calls.size(), 4u);
