@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace verdant::physics_impl {
 
@@ -610,42 +611,35 @@ void Simulation::SyncBody(BodyRecord& b, std::vector<ColliderRecord*>& rehome) {
     // Offsets are read against the pose the colliders' transforms hang from: an interpolated body's
     // transform may show a blend, not the body's pose.
     btTransform toBody = (b.interpolate ? b.shownPose : bodyPose).inverse();
-    for (ColliderRecord* rec : b.solids) {
-        if (!memberChanged(rec)) continue;
+    // The member's new offset from the body, or none when it keeps its offset (or leaves the body, or
+    // changes its scale: those are queued for re-homing and re-shaping).
+    auto movedOffset = [&](ColliderRecord* rec) -> std::optional<btTransform> {
+        if (!memberChanged(rec)) return std::nullopt;
         btTransform pose;
         bool valid = ReadPose(*rec->collider, pose);
         rec->transform->hasChanged = false;
-        if (!valid) continue;
+        if (!valid) return std::nullopt;
         btTransform local = toBody * pose;
         if (rec->transform != &t && FindBodyFor(*rec->collider) != &b) {
             rehome.push_back(rec);  // re-parented away from this body
-            continue;
+            return std::nullopt;
         }
         if (!SameScale(AbsScale(*rec->transform), rec->scale)) {
             reshape.push_back(rec);
-        } else if (!NearPose(local, rec->local)) {
-            rec->local = local;
-            b.compound->updateChildTransform(rec->childIndex, local, false);
+            return std::nullopt;
+        }
+        if (NearPose(local, rec->local)) return std::nullopt;
+        rec->local = local;
+        return local;
+    };
+    for (ColliderRecord* rec : b.solids) {
+        if (std::optional<btTransform> local = movedOffset(rec)) {
+            b.compound->updateChildTransform(rec->childIndex, *local, false);
             compoundMoved = true;
         }
     }
     for (ColliderRecord* rec : b.triggers) {
-        if (!memberChanged(rec)) continue;
-        btTransform pose;
-        bool valid = ReadPose(*rec->collider, pose);
-        rec->transform->hasChanged = false;
-        if (!valid) continue;
-        btTransform local = toBody * pose;
-        if (rec->transform != &t && FindBodyFor(*rec->collider) != &b) {
-            rehome.push_back(rec);
-            continue;
-        }
-        if (!SameScale(AbsScale(*rec->transform), rec->scale)) {
-            reshape.push_back(rec);
-        } else if (!NearPose(local, rec->local)) {
-            rec->local = local;
-            placeTriggers = true;
-        }
+        if (movedOffset(rec)) placeTriggers = true;
     }
     if (compoundMoved) {
         b.compound->recalculateLocalAabb();
