@@ -15,7 +15,6 @@
 #include "items/HotbarKeys.h"
 #include "items/InventoryManager.h"
 #include "persistence/SaveSystem.h"
-#include "platform/device/Device.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/SoundRecipes.h"
 #include "platform/physics/Physics.h"
@@ -269,9 +268,6 @@ void Build() {
     // The screen, wired to the player and the camera.
     GameScreenOptions screenOptions;
     screenOptions.gameManager = &gm;
-    // The scene's components wake only once the whole scene is built, so the manager has not read
-    // the platform yet: ask the device itself.
-    screenOptions.touch = Device::IsMobile();
     screenOptions.seedCollector = &collector;
     screenOptions.onJump = [] {
         if (PlayerController::Instance) PlayerController::Instance->OnClickJump();

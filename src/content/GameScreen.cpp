@@ -297,7 +297,9 @@ private:
 GameScreen GameScreen::Build(const GameScreenOptions& options) {
     World& world = options.parent ? options.parent->gameObject().world() : World::Current();
     GameManager* gm = options.gameManager ? options.gameManager : GameManager::Instance.Get();
-    const bool touch = options.touch ? *options.touch : gm ? !gm->isPC : Device::IsMobile();
+    // The device, not the manager's isPC: in a scene being built the manager has not woken yet and
+    // still holds its default, and it reads the same device when it wakes.
+    const bool touch = options.touch ? *options.touch : Device::IsMobile();
     GameScreen screen;
 
     world.BeginBuild();

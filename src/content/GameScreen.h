@@ -47,7 +47,7 @@ struct GameScreenOptions {
     GameManager* gameManager = nullptr;    ///< gets the panels and the teleport buttons (null: GameManager::Instance)
     SeedCollector* seedCollector = nullptr;  ///< gets the collect button and the manager (set before it starts)
     MoneyManager* moneyManager = nullptr;  ///< gets the gain popup (null: one is made on the screen)
-    std::optional<bool> touch;             ///< touch controls (unset: when the manager is not isPC, else the device)
+    std::optional<bool> touch;             ///< touch controls (unset: when the device is a phone)
     std::function<void()> onJump;          ///< the jump button's action
     std::function<void()> onFirstPerson;   ///< the first-person button's action
     bool withInventory = true;             ///< builds the inventory window
