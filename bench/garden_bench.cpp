@@ -69,6 +69,33 @@ void ReportPercentiles(benchmark::State& state, std::vector<double>& seconds) {
     state.counters["max_ms"] = seconds.back() * 1e3;
 }
 
+// The times of one benchmark's iterations: each measured part is timed for the manual timing and
+// kept, and the percentiles are reported when the benchmark is done.
+class Samples {
+public:
+    explicit Samples(benchmark::State& s) : state(s) {}
+    ~Samples() { ReportPercentiles(state, seconds); }
+    Samples(const Samples&) = delete;
+    Samples& operator=(const Samples&) = delete;
+
+    /// Runs the measured part of an iteration and takes its time.
+    template <class F>
+    void Time(F&& measured) {
+        const auto start = Clock::now();
+        measured();
+        Add(std::chrono::duration<double>(Clock::now() - start).count());
+    }
+    /// Takes a time measured another way as the iteration's time.
+    void Add(double elapsed) {
+        state.SetIterationTime(elapsed);
+        seconds.push_back(elapsed);
+    }
+
+private:
+    benchmark::State& state;
+    std::vector<double> seconds;
+};
+
 // The catalogue and templates of the big garden: a seed that never finishes within the run, its
 // 8-slot plant and the plant's fruit, each with the colliders and markers the game gives them.
 class GardenCatalogue {
@@ -229,17 +256,12 @@ void BM_GardenSave(benchmark::State& state) {
     run.rt->Step(kSlotsFilledFrames);  // loads the stored garden and lets the slot fruits reappear
     const int64_t foldEvery = state.range(0);
     int64_t n = 0;
-    std::vector<double> samples;
+    Samples samples(state);
     for (auto _ : state) {
         run.rt->Step();  // untimed: the garden grows a frame, so every save writes new timers
         if (foldEvery > 0 && ++n % foldEvery == 0) run.rt->store().Checkpoint();
-        const auto start = Clock::now();
-        run.save->Save();
-        const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
-        state.SetIterationTime(elapsed);
-        samples.push_back(elapsed);
+        samples.Time([&] { run.save->Save(); });
     }
-    ReportPercentiles(state, samples);
     state.counters["text_kb"] = static_cast<double>(settings.GetString(SaveSystem::SAVE_KEY).size()) / 1024.0;
 }
 BENCHMARK(BM_GardenSave)->Arg(0)->Arg(16)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(300);
@@ -254,19 +276,16 @@ void BM_GardenCommit(benchmark::State& state) {
     const int64_t foldEvery = state.range(0);
     int64_t n = 0;
     std::string text;
-    std::vector<double> samples;
+    Samples samples(state);
     for (auto _ : state) {
         run.rt->Step();
         if (foldEvery > 0 && ++n % foldEvery == 0) run.rt->store().Checkpoint();
         run.save->WriteText(Device::UtcNow(), text);
-        const auto start = Clock::now();
-        settings.SetString(SaveSystem::SAVE_KEY, text);
-        settings.Save();
-        const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
-        state.SetIterationTime(elapsed);
-        samples.push_back(elapsed);
+        samples.Time([&] {
+            settings.SetString(SaveSystem::SAVE_KEY, text);
+            settings.Save();
+        });
     }
-    ReportPercentiles(state, samples);
 }
 BENCHMARK(BM_GardenCommit)->Arg(0)->Arg(16)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(300);
 
@@ -277,56 +296,43 @@ void BM_GardenSaveText(benchmark::State& state) {
     GardenRun run(g.folder.path, g.catalogue);
     run.rt->Step(kSlotsFilledFrames);
     std::string text;
-    std::vector<double> samples;
+    Samples samples(state);
     for (auto _ : state) {
-        const auto start = Clock::now();
-        run.save->WriteText(Device::UtcNow(), text);
-        const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
-        state.SetIterationTime(elapsed);
-        samples.push_back(elapsed);
+        samples.Time([&] { run.save->WriteText(Device::UtcNow(), text); });
         benchmark::DoNotOptimize(text.data());
     }
-    ReportPercentiles(state, samples);
     state.counters["text_kb"] = static_cast<double>(text.size()) / 1024.0;
 }
+BENCHMARK(BM_GardenSaveText)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(300);
+
 // The garden gathered into its stored record alone (the walk over the garden, without the JSON).
 void BM_GardenCollect(benchmark::State& state) {
     StoredGarden& g = Stored();
     LogCapture quiet(true);
     GardenRun run(g.folder.path, g.catalogue);
     run.rt->Step(kSlotsFilledFrames);
-    std::vector<double> samples;
+    Samples samples(state);
+    SaveData data;
     for (auto _ : state) {
-        const auto start = Clock::now();
-        SaveData data = run.save->Collect(Device::UtcNow());
-        const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+        data = SaveData{};  // the last record goes untimed
+        samples.Time([&] { data = run.save->Collect(Device::UtcNow()); });
         benchmark::DoNotOptimize(data.spawners.data());
-        state.SetIterationTime(elapsed);
-        samples.push_back(elapsed);
     }
-    ReportPercentiles(state, samples);
 }
 BENCHMARK(BM_GardenCollect)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(300);
-
-BENCHMARK(BM_GardenSaveText)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(300);
 
 void BM_GardenLoad(benchmark::State& state) {
     StoredGarden& g = Stored();
     LogCapture quiet(true);
-    std::vector<double> samples;
+    Samples samples(state);
     for (auto _ : state) {
         GardenRun run(g.folder.path, g.catalogue);
-        const auto start = Clock::now();
-        run.save->Load();
-        const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
-        state.SetIterationTime(elapsed);
-        samples.push_back(elapsed);
+        samples.Time([&] { run.save->Load(); });
         if (run.save->root->gameObject().GetComponentsInChildren<FruitPlantSpawner>().size() != kPlants) {
             state.SkipWithError("the garden did not come back whole");
             break;
         }
     }
-    ReportPercentiles(state, samples);
 }
 BENCHMARK(BM_GardenLoad)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
@@ -335,7 +341,7 @@ void BM_SlotRefillFrame(benchmark::State& state) {
     StoredGarden& g = Stored();
     LogCapture quiet(true);
     const size_t full = static_cast<size_t>(kPlants * kSlots + kLooseFruits);
-    std::vector<double> samples;
+    Samples samples(state);
     for (auto _ : state) {
         GardenRun run(g.folder.path, g.catalogue);
         run.rt->Step(590);  // loaded; the countdowns are 10 s
@@ -346,10 +352,8 @@ void BM_SlotRefillFrame(benchmark::State& state) {
             worst = std::max(worst, std::chrono::duration<double>(Clock::now() - start).count());
             if (run.save->root->gameObject().GetComponentsInChildren<FruitGrowth>().size() == full) break;
         }
-        state.SetIterationTime(worst);
-        samples.push_back(worst);
+        samples.Add(worst);
     }
-    ReportPercentiles(state, samples);
 }
 BENCHMARK(BM_SlotRefillFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -362,15 +366,10 @@ void BM_GardenFrame(benchmark::State& state) {
     run.rt->Step(kSlotsFilledFrames);  // loaded, and the slot fruits back after their countdown
     const size_t fruits = run.save->root->gameObject().GetComponentsInChildren<FruitGrowth>().size();
     if (fruits != static_cast<size_t>(kPlants * kSlots + kLooseFruits)) state.SkipWithError("slot fruits missing");
-    std::vector<double> samples;
+    Samples samples(state);
     for (auto _ : state) {
-        const auto start = Clock::now();
-        run.rt->Step();
-        const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
-        state.SetIterationTime(elapsed);
-        samples.push_back(elapsed);
+        samples.Time([&] { run.rt->Step(); });
     }
-    ReportPercentiles(state, samples);
 }
 BENCHMARK(BM_GardenFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(600);
 
@@ -381,15 +380,10 @@ void BM_GardenCountdownFrame(benchmark::State& state) {
     LogCapture quiet(true);
     GardenRun run(g.folder.path, g.catalogue);
     run.rt->Step(60);  // loaded; the slots wait for their countdowns
-    std::vector<double> samples;
+    Samples samples(state);
     for (auto _ : state) {
-        const auto start = Clock::now();
-        run.rt->Step();
-        const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
-        state.SetIterationTime(elapsed);
-        samples.push_back(elapsed);
+        samples.Time([&] { run.rt->Step(); });
     }
-    ReportPercentiles(state, samples);
 }
 BENCHMARK(BM_GardenCountdownFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(400);
 
@@ -400,15 +394,10 @@ void BM_CollectSearch(benchmark::State& state) {
     GardenRun run(g.folder.path, g.catalogue);
     run.rt->Step(kSlotsFilledFrames);
     Physics::SyncTransforms();
-    std::vector<double> samples;
+    Samples samples(state);
     for (auto _ : state) {
-        const auto start = Clock::now();
-        benchmark::DoNotOptimize(run.collector->GetNearestMaturedFruit());
-        const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
-        state.SetIterationTime(elapsed);
-        samples.push_back(elapsed);
+        samples.Time([&] { benchmark::DoNotOptimize(run.collector->GetNearestMaturedFruit()); });
     }
-    ReportPercentiles(state, samples);
     state.counters["text_kb"] = static_cast<double>(g.bytes) / 1024.0;
 }
 BENCHMARK(BM_CollectSearch)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(2000);
