@@ -172,9 +172,7 @@ Places BuildWorld() {
 void BuildApproachZone(const std::string& name, Transform* stand, GameObject* panel, const std::string& caption,
                        std::function<void()> onOpen) {
     const Vec3 at = stand ? stand->position() + Vec3(0.0f, 1.0f, 0.0f) : Vec3(0.0f, 1.0f, 0.0f);
-    ShopTrigger* zone = ShopWindowBuilder::BuildApproachZone(name, at, Vec3(4.5f, 2.0f, 3.5f), panel, std::move(onOpen));
-    if (!zone || !zone->buttonUI) return;
-    if (Text* label = zone->buttonUI->GetComponentInChildren<Text>(true)) label->text = caption;
+    ShopWindowBuilder::BuildApproachZone(name, at, Vec3(4.5f, 2.0f, 3.5f), panel, std::move(onOpen), caption);
 }
 
 /// After a teleport the player and the camera turn the way the target faces (a shop's stand faces

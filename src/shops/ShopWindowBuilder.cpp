@@ -151,7 +151,7 @@ SeedShopManager* BuildSeedShop(Transform* parent) {
 }
 
 ShopTrigger* BuildApproachZone(std::string_view name, Vec3 position, Vec3 size, GameObject* shopPanel,
-                               std::function<void()> onOpen) {
+                               std::function<void()> onOpen, const std::string& caption) {
     World& world = World::Current();
     world.BeginBuild();
 
@@ -163,7 +163,7 @@ ShopTrigger* BuildApproachZone(std::string_view name, Vec3 position, Vec3 size, 
     ShopTrigger& trigger = zone.AddComponent<ShopTrigger>();
 
     GameObject& canvas = CanvasRoot(std::string(name) + "Canvas", nullptr, 15);
-    Button& open = MakeButton(canvas.transform(), "OpenButton", "Open", kButtonColor, Vec2(0.5f, 0), Vec2(0.5f, 0),
+    Button& open = MakeButton(canvas.transform(), "OpenButton", caption, kButtonColor, Vec2(0.5f, 0), Vec2(0.5f, 0),
                               Vec2(0, 168), Vec2(200, 64));
     if (onOpen) open.onClick.AddListener(std::move(onOpen));
 

@@ -13,6 +13,7 @@
 #include "platform/core/Engine.h"
 
 #include <functional>
+#include <string>
 #include <string_view>
 
 namespace verdant {
@@ -31,10 +32,11 @@ const Template& SeedRowTemplate();
 ShopManager* BuildSellCounter(Transform* parent = nullptr);
 /// Builds the seed shop (as a root canvas, or under parent) and returns it.
 SeedShopManager* BuildSeedShop(Transform* parent = nullptr);
-/// Builds an approach zone: a trigger box of size at position that opens shopPanel, and its button on
-/// a canvas of its own; onOpen (when given) also runs on every press, before the window is shown.
+/// Builds an approach zone: a trigger box of size at position that opens shopPanel, and its button
+/// (reading caption) on a canvas of its own; onOpen (when given) also runs on every press, before the
+/// window is shown.
 ShopTrigger* BuildApproachZone(std::string_view name, Vec3 position, Vec3 size, GameObject* shopPanel,
-                               std::function<void()> onOpen = {});
+                               std::function<void()> onOpen = {}, const std::string& caption = "Open");
 }  // namespace ShopWindowBuilder
 
 }  // namespace verdant
