@@ -3,10 +3,9 @@
 namespace verdant::GameLayers {
 
 void Define() {
-    Layers::Define(kGround, "Ground");
+    PlayerBuilder::DefineLayers();  // "Ground" and "Player"
     Layers::Define(kPlantable, "Plantable");
     Layers::Define(kLockedPlot, "LockedPlot");
-    Layers::Define(kPlayer, "Player");
 }
 
 LayerMask Standable() {

@@ -4,12 +4,13 @@
 // not out of the player; the player stands on anything solid.
 #pragma once
 
+#include "content/PlayerBuilder.h"
 #include "platform/core/Layers.h"
 
 namespace verdant::GameLayers {
 
-inline constexpr int kGround = 8;      ///< "Ground": the island, paths, floors
-inline constexpr int kPlayer = 9;      ///< "Player": the player character and what it holds
+inline constexpr int kGround = PlayerLayers::kGround;  ///< "Ground": the island, paths, floors
+inline constexpr int kPlayer = PlayerLayers::kPlayer;  ///< "Player": the player character and what it holds
 inline constexpr int kPlantable = 10;  ///< "Plantable": the soil of unlocked plots
 inline constexpr int kLockedPlot = 11; ///< "LockedPlot": the soil of plots still for sale
 

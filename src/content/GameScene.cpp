@@ -24,7 +24,6 @@
 #include "player/PlayerController.h"
 #include "shops/SeedShopManager.h"
 #include "shops/ShopManager.h"
-#include "shops/ShopTrigger.h"
 #include "shops/ShopWindowBuilder.h"
 
 #include <cmath>
