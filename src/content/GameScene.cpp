@@ -73,6 +73,14 @@ const Template& SoilTemplate() {
     return soil;
 }
 
+/// The shipped catalogue, read once per run of the program: the store of every later load of the
+/// scene removes itself in favour of the first, so reading the file again would be wasted.
+std::shared_ptr<ItemCategoryDatabase> Catalogue() {
+    static const std::shared_ptr<ItemCategoryDatabase> catalogue = ItemContent::LoadCatalogue();
+    ItemContent::RegisterTemplates();  // the catalogue's templates stay findable by name after a reset
+    return catalogue;
+}
+
 /// What a first run starts with: enough to plant at once, and the tools the garden needs.
 std::vector<StartInventoryItem> StartItems() { return {{"Carrot Seed", 3}, {"Shovel", 1}}; }
 
@@ -214,7 +222,7 @@ void Build() {
 
     GameObject& storeObject = GameObject::Create("InventoryManager");
     InventoryManager& store = storeObject.AddComponent<InventoryManager>();
-    store.categoryDatabase = ItemContent::LoadCatalogue();
+    store.categoryDatabase = Catalogue();
     store.startItems = StartItems();
 
     GameObject& saveObject = GameObject::Create("SaveSystem");

@@ -1,14 +1,12 @@
 #include "content/GameScenes.h"
 
 #include "content/GameScene.h"
-#include "content/ItemContent.h"
 #include "content/StartupScene.h"
 #include "platform/core/Engine.h"
 
 namespace verdant::GameScenes {
 
 void Register() {
-    ItemContent::RegisterTemplates();
     if (SceneManager::SceneCount() > 0) return;
     SceneManager::Register(kStartup, [] { StartupScene::Build(); });
     SceneManager::Register(kGame, [] { GameScene::Build(); });

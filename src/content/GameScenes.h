@@ -10,7 +10,7 @@ inline constexpr const char* kStartup = "Startup";
 /// Name of the game scene (build index 1).
 inline constexpr const char* kGame = "Game";
 
-/// Registers the content (catalogue templates, icons) and both scenes; safe to call more than once.
+/// Registers both scenes (the game scene loads the item content itself); safe to call more than once.
 void Register();
 
 }  // namespace verdant::GameScenes
