@@ -3,6 +3,7 @@
 #include "core/CoinText.h"
 #include "core/GameManager.h"
 #include "core/MoneyManager.h"
+#include "core/Notice.h"
 #include "core/UiBuilder.h"
 #include "garden/SeedCollector.h"
 #include "items/InventoryUI.h"
@@ -269,6 +270,25 @@ void BuildReward(Transform* parent, GameScreen& screen, const GameScreenOptions&
     c.windows.push_back({Ref<GameObject>(panel), kRewardSize});
 }
 
+/// The message strip near the top of the screen, on a canvas of its own over every window, so a
+/// refusal inside a shop window is seen where the player is looking.
+void BuildNotice(Transform* parent, GameScreen& screen) {
+    GameObject& root = CanvasRoot("NoticeCanvas", parent, 40);
+    GameObject& strip = Placed(root.transform(), "NoticeStrip", Vec2(0.5f, 1), Vec2(0.5f, 1),
+                               Vec2(0, -kMargin - kControlHeight - 12.0f), Vec2(620, 56));
+    Panel(strip, kPanelColor, false);
+    strip.AddComponent<CanvasGroup>().blocksRaycasts = false;
+    GameObject& textObject = Stretched(strip.transform(), "Text", RectOffset{12, 12, 4, 4});
+    Text& text = Label(textObject, "", 26.0f, TextAnchor::MiddleCenter);
+    text.bestFit = true;
+    text.minFontSize = 16.0f;
+    text.maxFontSize = 26.0f;
+    Notice& notice = root.AddComponent<Notice>();
+    notice.label = &text;
+    notice.panel = &strip;
+    screen.notice = &notice;
+}
+
 /// A component that takes the "+amount" label away again a moment after it appears.
 class FadingLabel : public Component {
 public:
@@ -328,6 +348,7 @@ GameScreen GameScreen::Build(const GameScreenOptions& options) {
     driveLabel->gameObject().AddComponent<FadingLabel>();
     BuildSideControls(hud, screen, options, controls);
     BuildReward(options.parent, screen, options, driveLabel, controls);
+    BuildNotice(options.parent, screen);
     world.EndBuild();
 
     if (options.withInventory) {

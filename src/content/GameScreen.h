@@ -36,6 +36,7 @@ class Image;
 class InventoryUI;
 class Joystick;
 class MoneyManager;
+class Notice;
 class SeedCollector;
 class SeedShopManager;
 class ShopManager;
@@ -76,6 +77,7 @@ struct GameScreen {
     Ref<Text> keyHint;                     ///< the desktop keys
     Ref<MoneyManager> moneyManager;        ///< shows coin gains
     Ref<GameObject> rewardPanel;           ///< the gain popup's panel (hidden)
+    Ref<Notice> notice;                    ///< the message strip for refusals and news (hidden)
     Ref<InventoryUI> inventory;            ///< the inventory window
     Ref<SeedShopManager> seedShop;         ///< the seed shop
     Ref<ShopManager> sellCounter;          ///< the sell counter

@@ -7,6 +7,7 @@
 #include "core/GameManager.h"
 #include "core/Money.h"
 #include "core/MoneyManager.h"
+#include "core/Notice.h"
 #include "garden/SeedCollector.h"
 #include "items/InventoryManager.h"
 #include "items/InventoryUI.h"
@@ -428,6 +429,30 @@ TEST_F(GameScreenTest, OpenWindowsHideTheSideControls) {
     Step();
     EXPECT_TRUE(side->blocksRaycasts);
     EXPECT_EQ(side->alpha, 1.0f);
+}
+
+
+TEST_F(GameScreenTest, ANoticeShowsOverEverythingLetsTapsThroughAndGoesAwayByItself) {
+    MakeScene(false);
+    ASSERT_TRUE(screen.notice);
+    GameObject& strip = *screen.notice->panel.Get();
+    EXPECT_FALSE(strip.activeInHierarchy());
+
+    Notice::Show("Not enough coins");
+    Step();
+    EXPECT_TRUE(strip.activeInHierarchy());
+    EXPECT_EQ(screen.notice->label->text, "Not enough coins");
+    EXPECT_EQ(screen.notice->Current(), "Not enough coins");
+    EXPECT_TRUE(Overlaps().empty()) << "the strip must never catch a tap";
+
+    // A second message replaces the first and starts its time over.
+    Step(60);
+    Notice::Show("No stock");
+    Step(100);
+    EXPECT_EQ(screen.notice->Current(), "No stock");
+    Step(120);  // past show and fade time at 60 frames a second
+    EXPECT_FALSE(strip.activeInHierarchy());
+    EXPECT_TRUE(screen.notice->Current().empty());
 }
 
 }  // namespace
