@@ -1,5 +1,7 @@
 #include "app/ScriptCommand.h"
 
+#include "app/ScriptWaitFor.h"
+
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -160,7 +162,7 @@ bool ParseScriptLine(std::string_view line, ScriptCommand& out, std::string& err
         if (n < 2) return Fail(error, "ui-click wants the path of a UI element");
         out.kind = K::UiClick;
         out.name = std::string(TrimEnd(split.rest[1]));
-        return true;
+        return CheckUiPathIndexes(out.name, error);
     }
     if (verb == "ui-list") {
         if (n != 1) return Fail(error, "ui-list takes no arguments");
@@ -248,6 +250,10 @@ bool ParseScriptLine(std::string_view line, ScriptCommand& out, std::string& err
         return Fail(error, "print wants coins, inventory, selected, garden, shop, player, log or store KEY, not " +
                                Quoted(what));
     }
+    if (verb == "wait-for") {
+        if (n < 2) return Fail(error, "wait-for wants ui PATH [S] or a query, OP and a number [S]");
+        return ParseWaitFor(split.rest[1], out, error);
+    }
     if (verb == "screenshot") {
         if (n != 2) return Fail(error, "screenshot wants one file name");
         out.kind = K::Screenshot;
@@ -271,6 +277,8 @@ std::string ScriptHelp() {
            "  store set-int|set-float|set-string KEY VALUE | store delete KEY\n"
            "  print coins|inventory|selected|garden|shop|player|log | print store KEY\n"
            "  screenshot FILE                         the window's last frame as PNG (not headless)\n"
+           "  wait-for ui PATH [S]                    run until the UI element is shown, at most S s (60)\n"
+           "  wait-for coins|inventory|seeds|fruits|ripe|plants OP N [S]   run until the count compares (OP: == != < <= > >=)\n"
            "Queries answer one JSON object a line; a failing line prints {\"error\":...,\"line\":N} and exits 2.\n";
 }
 

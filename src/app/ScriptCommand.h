@@ -42,6 +42,7 @@ struct ScriptCommand {
         StoreDelete,    ///< store delete KEY
         Print,          ///< print WHAT [ARG]
         Screenshot,     ///< screenshot FILE
+        WaitFor,        ///< wait-for ui PATH [S] | wait-for QUERY OP N [S] (ScriptWaitFor.h)
     };
 
     Kind kind = Kind::None;
@@ -51,7 +52,8 @@ struct ScriptCommand {
     KeyCode key = KeyCode::None;   ///< the key of key down|up|press
     int button = 0;                ///< mouse button: 0 left, 1 right
     std::string name;              ///< store key, print's WHAT, UI path, screenshot file
-    std::string text;              ///< set-string's value, print's argument (shop kind, store key)
+    std::string text;              ///< set-string's value, print's argument (shop kind, store key), wait-for's path or OP
+    long long target = 0;          ///< wait-for's N
 };
 
 /// Parses one line. True with out.kind None for an empty line or a comment; false with error set

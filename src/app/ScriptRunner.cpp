@@ -1,5 +1,7 @@
 #include "app/ScriptRunner.h"
 
+#include "app/ScriptWaitFor.h"
+
 #include "core/GameManager.h"
 #include "core/Money.h"
 #include "items/InventoryManager.h"
@@ -54,18 +56,10 @@ std::string PathOf(const GameObject& go) {
 
 // True when a path step names t: its name, and its rank among same-named siblings when "[k]" is given.
 bool StepNames(const Transform& t, std::string_view step) {
-    int wanted = 0;
-    if (step.size() > 3 && step.back() == ']') {
-        const size_t open = step.rfind('[');
-        const std::string_view digits = step.substr(open + 1, step.size() - open - 2);
-        if (open != std::string_view::npos && !digits.empty() &&
-            digits.find_first_not_of("0123456789") == std::string_view::npos) {
-            wanted = std::stoi(std::string(digits));
-            step = step.substr(0, open);
-        }
-    }
+    // The parser has refused ranks that are not whole numbers from 1 up.
+    const std::optional<int> wanted = TakeUiPathIndex(step);
     if (step != t.gameObject().name()) return false;
-    return wanted == 0 || SameNameRank(t).first == wanted;
+    return !wanted || SameNameRank(t).first == *wanted;
 }
 
 // The nearest object from start upward with an enabled click handler (where a click there goes).
@@ -294,31 +288,47 @@ bool ScriptRunner::ClickUi(const std::string& path, std::string& error) {
     return Press(rect->GetScreenRect().center(), error);
 }
 
-void ScriptRunner::ListUi() {
+std::vector<std::pair<GameObject*, Rect>> ScriptRunner::ClickableUi() {
     World& world = driver.game().runtime().world();
     CanvasSystem& canvases = world.GetOrAddService<CanvasSystem>();
     canvases.UpdateLayout();
     std::vector<UIElement> elements;
     canvases.CollectElements(elements);
     const EventSystem* events = world.FindService<EventSystem>();
-    std::vector<GameObject*> listed;
-    JsonWriter w;
-    w.BeginObject();
-    w.Key("ui");
-    w.BeginArray();
+    std::vector<std::pair<GameObject*, Rect>> listed;
     // Top-most first, as the pointer meets them.
     for (auto it = elements.rbegin(); it != elements.rend(); ++it) {
         const UIElement& e = *it;
         if (!e.graphic || !e.graphic->raycastTarget || !e.blocksRaycasts || !e.interactable) continue;
         if (e.alpha <= 0.0f) continue;
         GameObject* target = ClickTarget(e.object);
-        if (!target || std::find(listed.begin(), listed.end(), target) != listed.end()) continue;
+        if (!target || std::any_of(listed.begin(), listed.end(), [&](const auto& l) { return l.first == target; })) continue;
         const RectTransform* rect = target->GetComponent<RectTransform>();
         const Rect r = rect ? rect->GetScreenRect() : e.screenRect;
         // Shown and clickable: a click at its centre reaches it.
         if (!events || ClickTarget(events->RaycastTopmost(r.center())) != target) continue;
         if (const Selectable* s = target->GetComponent<Selectable>(); s && !s->IsInteractable()) continue;
-        listed.push_back(target);
+        listed.emplace_back(target, r);
+    }
+    return listed;
+}
+
+bool ScriptRunner::UiShown(const std::string& path) {
+    GameObject* go = FindByPath(driver.game().runtime().world(), path);
+    if (!go || !go->GetComponent<RectTransform>()) return false;
+    // Something to click is shown once a click at its centre would reach it, as ui-list has it.
+    GameObject* target = ClickTarget(go);
+    if (!target) return true;
+    const auto clickable = ClickableUi();
+    return std::any_of(clickable.begin(), clickable.end(), [&](const auto& l) { return l.first == target; });
+}
+
+void ScriptRunner::ListUi() {
+    JsonWriter w;
+    w.BeginObject();
+    w.Key("ui");
+    w.BeginArray();
+    for (const auto& [target, r] : ClickableUi()) {
         w.Element();
         w.BeginObject();
         w.Key("path");
@@ -350,7 +360,9 @@ bool ScriptRunner::Execute(const ScriptCommand& c, std::string& error) {
             error = "the game could not start again";
             return false;
         }
-        return true;
+        // Answered once the new game's first frame has run: its scene is loaded and started, the
+        // garden restored, so the next line sees the game as a player would.
+        return Frames(1, error);
     }
     if (c.kind == K::ClockAdvance) {
         utc.Advance(c.number);
@@ -402,12 +414,40 @@ bool ScriptRunner::Execute(const ScriptCommand& c, std::string& error) {
         case K::StoreSetString: settings.SetString(c.name, c.text); return true;
         case K::StoreDelete: settings.DeleteKey(c.name); return true;
         case K::Print: return Print(c, error);
+        case K::WaitFor: return WaitFor(c, error);
         case K::Screenshot: {
             error = driver.Screenshot(c.name);
             return error.empty();
         }
         default: error = "this command cannot run here"; return false;
     }
+}
+
+bool ScriptRunner::WaitFor(const ScriptCommand& c, std::string& error) {
+    // Game time, as `wait` counts it: frames of the fixed step headless, the clock's seconds in a window.
+    const std::optional<double> step = driver.fixedStep();
+    const long long maxFrames = step ? std::llround(c.number / *step) : -1;
+    const double start = driver.game().runtime().world().clock().unscaledTime;
+    for (long long frame = 0;; ++frame) {
+        bool holds = false;
+        if (c.name == "ui") {
+            holds = UiShown(c.text);
+        } else {
+            const std::optional<long long> value = WaitForCount(c.name, error);
+            if (!value) return false;
+            holds = WaitForHolds(*value, c.text, c.target);
+        }
+        if (holds) return true;
+        const double waited = driver.game().runtime().world().clock().unscaledTime - start;
+        if (step ? frame >= maxFrames : waited >= c.number) break;
+        if (!Frames(1, error)) return false;
+    }
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, "%g", c.number);
+    error = c.name == "ui" ? "no shown UI element at " + c.text + " after " + seconds + " s"
+                           : "wait-for " + c.name + " " + c.text + " " + std::to_string(c.target) + " did not hold after " +
+                                 seconds + " s";
+    return false;
 }
 
 bool ScriptRunner::Print(const ScriptCommand& c, std::string& error) {

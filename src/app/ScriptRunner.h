@@ -17,6 +17,9 @@
 // them sees what they did. With --touch, clicks and taps are a finger on the screen. In a window the
 // real pointer and focus changes reach the game too (losing the focus lets go of everything held).
 // `wait S` counts the seconds the frames took: frames of 1/60 s headless, real time in a window.
+// `wait-for` runs frames until a UI element is shown or a count holds (ScriptWaitFor.h), so a script
+// need not guess how long something takes on a slow machine. `restart` and `kill` answer once the
+// new game's first frame has run.
 //
 // While it lives the runner installs its own UTC clock (real time plus `clock advance` steps) and a
 // log sink; keep one runner at a time.
@@ -27,6 +30,7 @@
 #include "app/ScriptDriver.h"
 #include "platform/input/ScriptedInput.h"
 #include "platform/log/Log.h"
+#include "platform/render/Rect.h"
 
 #include <deque>
 #include <istream>
@@ -35,6 +39,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace verdant {
@@ -45,6 +50,8 @@ inline constexpr int kScriptOk = 0;
 inline constexpr int kScriptFailed = 2;
 
 /// Runs script lines against a driver, answering on out (see the top of this file).
+class GameObject;
+
 class ScriptRunner {
 public:
     /// Seconds walk-to holds the keys at most.
@@ -78,12 +85,15 @@ private:
 
     bool Execute(const ScriptCommand& c, std::string& error);
     bool Print(const ScriptCommand& c, std::string& error);
+    bool WaitFor(const ScriptCommand& c, std::string& error);
     bool Frames(int count, std::string& error);
     bool Seconds(double seconds, std::string& error);
     bool Press(Vec2 screen, std::string& error);
     bool WalkTo(Vec3 target, std::string& error);
     bool ClickUi(const std::string& path, std::string& error);
     void ListUi();
+    std::vector<std::pair<GameObject*, Rect>> ClickableUi();
+    bool UiShown(const std::string& path);
     void SetHeldKeys(const std::set<KeyCode>& wanted);
     ScriptedInput& input();
     void Emit(const std::string& json);

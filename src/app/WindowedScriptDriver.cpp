@@ -28,7 +28,13 @@ bool WindowedScriptDriver::Open() {
     renderer = MakeGameRenderer();
     if (!renderer) Log::Error("[Script] The OpenGL renderer could not start; frames are cleared only.");
     stepper = std::make_unique<DesktopLoopStepper>(launch.runtime(), *window, renderer.get(), loopOptions);
-    return true;
+    // The window system hands the new window its focus a few frames in, and a focus change lets go of
+    // everything held: the script's first press must not fall into that. Bounded, for a display that
+    // never gives the focus.
+    for (int i = 0; i < kFocusFrames && !window->focused(); ++i) {
+        if (!stepper->Step()) return false;
+    }
+    return stepper->Step();
 }
 
 void WindowedScriptDriver::CloseWindow() {

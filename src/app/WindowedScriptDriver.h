@@ -19,6 +19,9 @@ class FrameRenderer;
 /// The windowed script driver (see the top of this file).
 class WindowedScriptDriver final : public ScriptDriver {
 public:
+    /// Frames Open runs at most while the new window waits for its focus.
+    static constexpr int kFocusFrames = 30;
+
     /// Drives game in a window; call Open before anything else.
     WindowedScriptDriver(GameLaunch& game, DesktopLoopOptions loop);
     /// Closes the window (the game itself is its owner's to quit).

@@ -16,7 +16,6 @@ int Money::Coins() {
         // Only an outside edit can leave debt in the store; repair it so the warning comes once.
         Log::Warning("[Money] Stored balance " + std::to_string(stored) + " is negative; reset to 0.");
         settings.SetInt(Key, 0);
-        settings.Save();
         return 0;
     }
     return stored;
@@ -24,8 +23,9 @@ int Money::Coins() {
 
 void Money::SetCoins(int value) {
     int stored = std::max(value, 0);
+    // Not flushed here: the frame's one commit carries the balance together with whatever else the
+    // same action changed (the seed bought, the fruit sold), so a kill never keeps half of it.
     settings.SetInt(Key, stored);
-    settings.Save();
     OnCoinsChanged.Invoke(stored);
 }
 

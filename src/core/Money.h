@@ -1,7 +1,8 @@
 // src/core/Money.h
 // The coin balance, the game's only currency. It lives in the settings store under "Coins" and
-// nowhere else: every read asks the store and every change is written and flushed at once, so the
-// balance on disk is always the one the player sees.
+// nowhere else: every read asks the store and every change is written to it at once; the store's
+// commit at the end of that frame puts it on disk together with everything else the frame changed,
+// so the balance on disk always belongs with the inventory and garden stored beside it.
 //
 //   if (Money::Coins() >= price) Money::SetCoins(Money::Coins() - price);
 //   if (Money::TrySpend(price)) GiveSeed();

@@ -1,5 +1,6 @@
 #include "garden/FruitPlantSpawner.h"
 
+#include "garden/GardenSaveHook.h"
 #include "items/InventoryManager.h"
 
 #include <algorithm>
@@ -130,6 +131,8 @@ FruitGrowth* FruitPlantSpawner::SpawnFruit(int index, std::optional<float> overr
     slot.plantWeight = w;
     slot.preloadTimer.reset();
     slot.preloadWeight.reset();
+    // The new fruit's weight and growth are the slot's state now; kept once per frame however many grew.
+    GardenSaveHook::Save();
     return growth;
 }
 

@@ -15,12 +15,12 @@ class Transform;
 
 /// The garden's link to the garden save system.
 struct GardenSaveHook {
-    /// Writes the whole garden now; empty while there is no save system.
+    /// Asks for the whole garden to be written (once at the end of the frame); empty while there is no save system.
     static inline std::function<void()> save;
     /// The garden root (parent of seeds, plants and loose fruits); empty or null: the top of the scene.
     static inline std::function<Transform*()> gardenRoot;
 
-    /// Asks the save system, when there is one, to write the garden.
+    /// Asks the save system, when there is one, to write the garden at the end of this frame.
     static void Save() {
         if (save) save();
     }

@@ -5,6 +5,7 @@
 #include "core/GameManager.h"
 #include "garden/GardenMarkers.h"
 #include "garden/GardenSaveHook.h"
+#include "garden/PendingSeed.h"
 #include "garden/PlantingValidator.h"
 #include "core/TutorialHooks.h"
 #include "items/InventoryManager.h"
@@ -60,12 +61,18 @@ void PlantSeed::Update() {
         settings.SetInt(TutorialHooks::kFirstPlantingKey, 1);
     }
     if (soilPref) Instantiate(*soilPref, Vec3(spot.x, spot.y - kSoilDepth, spot.z), Quat::identity, nullptr);
-    StartCoroutine(S(prefab, spot));
+    // The seed is in the garden save from this frame on, in the same commit that takes it from the inventory.
+    GameObject& marker = World::Current().CreateObject("PendingSeed", GardenSaveHook::GardenRoot());
+    marker.transform().SetPosition(spot);
+    marker.AddComponent<PendingSeed>().itemId = def.id;
+    GardenSaveHook::Save();
+    StartCoroutine(S(prefab, spot, Ref<GameObject>(&marker)));
     PlaySound();
 }
 
-Routine PlantSeed::S(const Template* prefab, Vec3 spot) {
+Routine PlantSeed::S(const Template* prefab, Vec3 spot, Ref<GameObject> marker) {
     co_await WaitSeconds(kSeedDelay);
+    if (GameObject* m = marker.Get()) Destroy(*m);
     GameObject* planted = Instantiate(*prefab, spot, Quat::identity, GardenSaveHook::GardenRoot());
     // The save below must carry the seed's weight, which its first start would roll only in the next
     // frame; a game ended in between would bring the seed back with another weight. Setting its

@@ -1,7 +1,7 @@
 // src/garden/PlantSeed.h
 // Planting: a tap (or click) on plantable ground with a seed selected uses up one seed, puts a soil
 // object on the spot at once and, 2.3 seconds later, the growing seed, after which the garden is
-// saved. Taps on the UI, through the open backpack window, on ground outside plantableLayers, with
+// saved. Meanwhile a PendingSeed marker keeps the seed in the garden save. Taps on the UI, through the open backpack window, on ground outside plantableLayers, with
 // anything but a seed selected, or too close to another seed, fruit or plant do nothing; neither
 // does a tap that a growing seed or a fruit took (a harvest is not also a planting).
 //
@@ -44,8 +44,8 @@ public:
     void Update() override;
 
 private:
-    /// Waits, then places the growing seed at spot under the garden root and saves the garden.
-    Routine S(const Template* prefab, Vec3 spot);
+    /// Waits, then swaps the pending marker for the growing seed at spot under the garden root and saves the garden.
+    Routine S(const Template* prefab, Vec3 spot, Ref<GameObject> marker);
 };
 
 }  // namespace verdant

@@ -1,10 +1,13 @@
 #include "items/InventoryManager.h"
 
+#include "items/StoredValues.h"
+
 #include "platform/json/Json.h"
 #include "platform/runtime/Settings.h"
 
 #include <algorithm>
 #include <bit>
+#include <set>
 
 namespace verdant {
 
@@ -92,7 +95,7 @@ void InventoryManager::AddItem(std::string_view itemId, float weight, int value)
     }
     if (item->def.Stacks()) {
         if (InventoryItemPtr* entry = FirstEntryOf(itemId)) {
-            (*entry)->quantity += value;
+            (*entry)->quantity = StoredValues::SaturatingAdd((*entry)->quantity, value);
             RequestRefresh();
             return;
         }
@@ -104,6 +107,7 @@ void InventoryManager::AddItem(std::string_view itemId, float weight, int value)
 }
 
 bool InventoryManager::RemoveItem(std::string_view itemId, int count) {
+    if (count < 1) return false;  // a negative removal would be an addition
     const Item* item = GetItemDefinition(itemId);
     if (!item) return false;
     InventoryItemPtr* entry = FirstEntryOf(itemId);
@@ -161,6 +165,10 @@ std::string InventoryManager::StoredForm() const {
         wrapper.quantities.push_back(e->quantity);
         wrapper.weights.push_back(e->weight);
     }
+    // Entries of items the catalogue does not know go back as they were read.
+    wrapper.ids.insert(wrapper.ids.end(), kept.ids.begin(), kept.ids.end());
+    wrapper.quantities.insert(wrapper.quantities.end(), kept.quantities.begin(), kept.quantities.end());
+    wrapper.weights.insert(wrapper.weights.end(), kept.weights.begin(), kept.weights.end());
     return Json::Write(wrapper);
 }
 
@@ -192,8 +200,8 @@ void InventoryManager::WriteStoredForm() {
 }
 
 void InventoryManager::SaveInventory() {
+    // The runtime commits the store right after the pause and quit calls, and at the end of the frame.
     WriteStoredForm();
-    settings.Save();
 }
 
 void InventoryManager::LoadInventory() {
@@ -202,6 +210,7 @@ void InventoryManager::LoadInventory() {
     SaveWrapper wrapper;
     std::string why;
     items.clear();
+    kept = SaveWrapper{};
     if (!ReadStoredForm(storedText, wrapper, why)) {
         // Keep the player's data where a developer can get it back; the run goes on with an empty list.
         settings.SetString(UNREADABLE_KEY, storedText);
@@ -211,12 +220,33 @@ void InventoryManager::LoadInventory() {
         RequestRefresh();
         return;
     }
+    std::set<std::string> unknown;
     for (size_t i = 0; i < wrapper.ids.size(); ++i) {
         const Item* item = GetItemDefinition(wrapper.ids[i]);
-        if (!item) continue;  // an item the catalogue no longer has
         // A stored form never has fewer quantities than ids; one that does counts a missing quantity as one unit.
-        const int quantity = i < wrapper.quantities.size() ? wrapper.quantities[i] : 1;
-        const float weight = i < wrapper.weights.size() ? wrapper.weights[i] : item->def.weight;
+        int quantity = i < wrapper.quantities.size() ? wrapper.quantities[i] : 1;
+        float weight = i < wrapper.weights.size() ? wrapper.weights[i] : item ? item->def.weight : 1.0f;
+        if (!item) {
+            // An item the catalogue does not have (any more, or yet): kept in the stored form as it was.
+            if (unknown.insert(wrapper.ids[i]).second) {
+                Log::Warning("[InventoryManager] The stored inventory holds \"" + wrapper.ids[i] +
+                             "\", which the catalogue does not know; it is kept in the save unchanged.");
+            }
+            kept.ids.push_back(wrapper.ids[i]);
+            kept.quantities.push_back(quantity);
+            kept.weights.push_back(weight);
+            continue;
+        }
+        const int storedQuantity = quantity;
+        const float storedWeight = weight;
+        if (StoredValues::ClampQuantity(quantity)) {
+            Log::Warning("[InventoryManager] A stored quantity of " + std::to_string(storedQuantity) + " for \"" +
+                         wrapper.ids[i] + "\" reads as 1.");
+        }
+        if (StoredValues::ClampWeight(weight, 0.0f, item->def.weight)) {
+            Log::Warning("[InventoryManager] A stored weight of " + std::to_string(storedWeight) + " for \"" +
+                         wrapper.ids[i] + "\" was out of bounds; it reads as " + std::to_string(weight) + ".");
+        }
         items.push_back(std::make_shared<InventoryItem>(InventoryItem{&item->def, quantity, weight}));
     }
     TakeSnapshot(stored);

@@ -16,6 +16,9 @@
 // the background, and at quit, so a game that is killed keeps what the player bought and harvested.
 // Stored text that cannot be read is kept under "MY_GAME_INVENTORY_unreadable" and the run starts
 // with an empty inventory.
+// Entries of items the catalogue does not know are logged once and written back unchanged after the
+// known ones, so a later catalogue brings them back; a stored quantity below 1 reads as 1, a weight
+// out of StoredValues' bounds is brought within them (warning logged), and adding saturates.
 //
 // This is the items subsystem's chief header: it brings in the catalogue, the entries and the window.
 #pragma once
@@ -66,7 +69,7 @@ public:
     bool RemoveItem(std::string_view itemId, int count);
     /// Exchanges two entries; out-of-range indexes do nothing. Selections stay on their positions.
     void SwapItems(int idxA, int idxB);
-    /// Writes the stored form and saves the settings store to disk.
+    /// Writes the stored form into the settings store (the frame's, pause's or quit's commit saves it).
     void SaveInventory();
     /// Replaces the list by the stored form (nothing happens when there is none).
     void LoadInventory();
@@ -106,6 +109,7 @@ private:
 
     std::vector<StoredEntry> stored;      // the list as last written
     std::string text;                     // reused buffer of the stored form
+    SaveWrapper kept;                     // stored entries of items the catalogue does not know, written back as read
     bool storedIsStale = false;           // the settings store holds text that does not match the list
     bool isDuplicate = false;             // a second store that removed itself
 };

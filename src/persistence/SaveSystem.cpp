@@ -3,7 +3,9 @@
 #include "garden/FruitGrowth.h"
 #include "garden/FruitPlantSpawner.h"
 #include "garden/GardenSaveHook.h"
+#include "garden/PendingSeed.h"
 #include "garden/SeedGrowth.h"
+#include "items/StoredValues.h"
 #include "platform/device/Device.h"
 #include "platform/device/UtcClock.h"
 #include "platform/json/Json.h"
@@ -11,6 +13,8 @@
 #include "platform/runtime/Settings.h"
 
 #include <algorithm>
+#include <cmath>
+#include <set>
 #include <typeinfo>
 #include <unordered_map>
 
@@ -31,6 +35,7 @@ struct GardenContents {
     std::vector<const SeedGrowth*> seeds;
     std::vector<const FruitGrowth*> looseFruits;  // not in a plant's slot
     std::vector<const FruitPlantSpawner*> plants;
+    std::vector<const PendingSeed*> pendingSeeds;  // planted, not yet come up: stored as seeds
 };
 
 // What a component is to the save, found with dynamic_cast once per dynamic type rather than three
@@ -38,7 +43,7 @@ struct GardenContents {
 // type names.
 class GardenKinds {
 public:
-    enum Kind : uint8_t { kOther, kSeed, kFruit, kPlant };
+    enum Kind : uint8_t { kOther, kSeed, kFruit, kPlant, kPending };
 
     Kind Of(const Component& c) {
         const std::type_info* type = &typeid(c);
@@ -48,6 +53,7 @@ public:
         const Kind kind = dynamic_cast<const SeedGrowth*>(&c)          ? kSeed
                           : dynamic_cast<const FruitGrowth*>(&c)       ? kFruit
                           : dynamic_cast<const FruitPlantSpawner*>(&c) ? kPlant
+                          : dynamic_cast<const PendingSeed*>(&c)       ? kPending
                                                                        : kOther;
         if (count < kMaxTypes) {
             types[count] = type;
@@ -116,6 +122,9 @@ void CollectBelow(const GameObject& go, bool parentIsPlant, Walk& walk) {
                 out.plants.push_back(static_cast<const FruitPlantSpawner*>(c.get()));
                 isPlant = true;
                 break;
+            case GardenKinds::kPending:
+                out.pendingSeeds.push_back(static_cast<const PendingSeed*>(c.get()));
+                break;
             case GardenKinds::kOther:
                 break;
         }
@@ -152,6 +161,14 @@ void FillSeed(const SeedGrowth& seed, SeedSaveData& out) {
     out.weight = seed.seedWeight;
 }
 
+// A seed about to come up: it has grown no time, and a weight of 0 has it rolled when restored.
+void FillPending(const PendingSeed& seed, SeedSaveData& out) {
+    out.itemId.assign(seed.itemId);
+    out.position = seed.transform().position();
+    out.timer = 0.0f;
+    out.weight = 0.0f;
+}
+
 void FillFruit(const FruitGrowth& fruit, FruitSaveData& out) {
     out.itemId.assign(fruit.plantName);
     out.position = fruit.transform().position();
@@ -172,6 +189,12 @@ void FillSpawner(const FruitPlantSpawner& plant, SpawnerSaveData& out) {
             slot.hasFruit = true;
             slot.weight = fruit->weight;
             slot.timerInFruit = fruit->timer;
+        } else if (state.preloadWeight) {
+            // A restored fruit the plant places on its next update: stored as the fruit it is.
+            slot.timer = 0.0f;
+            slot.hasFruit = true;
+            slot.weight = *state.preloadWeight;
+            slot.timerInFruit = state.preloadTimer.value_or(0.0f);
         } else {
             slot.timer = state.timer;
             slot.hasFruit = false;
@@ -194,37 +217,50 @@ void FillPlant(const FruitPlantSpawner& plant, FruitPlantSaveData& out) {
 // walk: one reused record per kind instead of a record of the whole garden built and then written.
 class GardenStreamer {
 public:
-    GardenStreamer(JsonWriter& writer, const GardenContents& garden) : writer(writer), garden(garden) {}
+    GardenStreamer(JsonWriter& writer, const GardenContents& garden, const SaveData& kept)
+        : writer(writer), garden(garden), kept(kept) {}
 
     void operator()(std::string_view key, const std::vector<SeedSaveData>&) {
         SeedSaveData record;
-        List(key, garden.seeds, [&](const SeedGrowth* seed) {
+        Begin(key);
+        Items(garden.seeds, [&](const SeedGrowth* seed) {
             FillSeed(*seed, record);
             return &record;
         });
+        Items(garden.pendingSeeds, [&](const PendingSeed* seed) {
+            FillPending(*seed, record);
+            return &record;
+        });
+        End(kept.seeds);
     }
     void operator()(std::string_view key, const std::vector<FruitSaveData>&) {
         FruitSaveData record;
-        List(key, garden.looseFruits, [&](const FruitGrowth* fruit) {
+        Begin(key);
+        Items(garden.looseFruits, [&](const FruitGrowth* fruit) {
             FillFruit(*fruit, record);
             return &record;
         });
+        End(kept.fruits);
     }
     void operator()(std::string_view key, const std::vector<SpawnerSaveData>&) {
         SpawnerSaveData record;
-        List(key, garden.plants, [&](const FruitPlantSpawner* plant) -> const SpawnerSaveData* {
+        Begin(key);
+        Items(garden.plants, [&](const FruitPlantSpawner* plant) -> const SpawnerSaveData* {
             if (!IsStoredAsSpawner(*plant)) return nullptr;
             FillSpawner(*plant, record);
             return &record;
         });
+        End(kept.spawners);
     }
     void operator()(std::string_view key, const std::vector<FruitPlantSaveData>&) {
         FruitPlantSaveData record;
-        List(key, garden.plants, [&](const FruitPlantSpawner* plant) -> const FruitPlantSaveData* {
+        Begin(key);
+        Items(garden.plants, [&](const FruitPlantSpawner* plant) -> const FruitPlantSaveData* {
             if (!IsStoredAsPlant(*plant)) return nullptr;
             FillPlant(*plant, record);
             return &record;
         });
+        End(kept.fruitPlants);
     }
     // Everything else (the timestamp, the decorations) is written as the record holds it.
     template <class V>
@@ -234,22 +270,33 @@ public:
     }
 
 private:
-    // An array of the records fill gives for each item (null: the item is not stored).
-    template <class Item, class Fill>
-    void List(std::string_view key, const std::vector<Item>& items, Fill fill) {
+    void Begin(std::string_view key) {
         writer.Key(key);
         writer.BeginArray();
+    }
+    // The records fill gives for each item (null: the item is not stored).
+    template <class Item, class Fill>
+    void Items(const std::vector<Item>& items, Fill fill) {
         for (const Item& item : items) {
             if (const auto* record = fill(item)) {
                 writer.Element();
                 Json::Append(writer, *record);
             }
         }
+    }
+    // Closes the list after the records kept as they were read (items the catalogue does not know).
+    template <class Record>
+    void End(const std::vector<Record>& keptRecords) {
+        for (const Record& record : keptRecords) {
+            writer.Element();
+            Json::Append(writer, record);
+        }
         writer.EndArray();
     }
 
     JsonWriter& writer;
     const GardenContents& garden;
+    const SaveData& kept;
 };
 
 // The stored garden as the save system writes it: an object whose lists, where present, are lists.
@@ -285,7 +332,7 @@ void SaveSystem::Awake() {
     // The hook checks that this save system still lives: at world shutdown objects go without OnDestroy.
     Ref<SaveSystem> self(this);
     GardenSaveHook::save = [self] {
-        if (SaveSystem* s = self.Get()) s->Save();
+        if (SaveSystem* s = self.Get()) s->RequestSave();
     };
     GardenSaveHook::gardenRoot = [self]() -> Transform* {
         SaveSystem* s = self.Get();
@@ -300,10 +347,30 @@ void SaveSystem::OnDestroy() {
 }
 
 void SaveSystem::OnApplicationPause(bool paused) {
-    if (paused || !loaded) return;
+    // Going to the background may be the last moment this process has: the store commits right after.
+    if (paused) {
+        Save();
+        return;
+    }
+    if (!loaded) return;
     // The frame loop stood still in the background, so the garden would lose that time.
     const double away = Application::lastSecondsAway();
     if (away > kMinSecondsAwayCredited) CreditTimeAway(static_cast<float>(away));
+}
+
+void SaveSystem::OnApplicationQuit() { Save(); }
+
+void SaveSystem::RequestSave() {
+    if (saveQueued) return;
+    saveQueued = true;
+    // At the end of the frame, before the store's commit: every change of the frame in one save.
+    Ref<SaveSystem> self(this);
+    World::Current().AtEndOfFrame([self] {
+        if (SaveSystem* s = self.Get()) {
+            s->saveQueued = false;
+            s->Save();
+        }
+    });
 }
 
 const InventoryManager* SaveSystem::Catalogue() const {
@@ -328,12 +395,17 @@ SaveData SaveSystem::Collect(std::chrono::system_clock::time_point moment) const
     const GardenContents garden = CollectGarden(root.Get());
     for (const SeedGrowth* seed : garden.seeds) FillSeed(*seed, data.seeds.emplace_back());
     for (const FruitGrowth* fruit : garden.looseFruits) FillFruit(*fruit, data.fruits.emplace_back());
+    for (const PendingSeed* seed : garden.pendingSeeds) FillPending(*seed, data.seeds.emplace_back());
     for (const FruitPlantSpawner* plant : garden.plants) {
         if (IsStoredAsSpawner(*plant)) FillSpawner(*plant, data.spawners.emplace_back());
     }
     for (const FruitPlantSpawner* plant : garden.plants) {
         if (IsStoredAsPlant(*plant)) FillPlant(*plant, data.fruitPlants.emplace_back());
     }
+    data.seeds.insert(data.seeds.end(), kept.seeds.begin(), kept.seeds.end());
+    data.fruits.insert(data.fruits.end(), kept.fruits.begin(), kept.fruits.end());
+    data.spawners.insert(data.spawners.end(), kept.spawners.begin(), kept.spawners.end());
+    data.fruitPlants.insert(data.fruitPlants.end(), kept.fruitPlants.begin(), kept.fruitPlants.end());
     return data;
 }
 
@@ -343,7 +415,7 @@ void SaveSystem::WriteText(std::chrono::system_clock::time_point moment, std::st
     const GardenContents garden = CollectGarden(root.Get());
     JsonWriter writer(std::move(out));
     writer.BeginObject();
-    GardenStreamer streamer(writer, garden);
+    GardenStreamer streamer(writer, garden, kept);
     shell.Fields(streamer);
     writer.EndObject();
     out = writer.Take();
@@ -364,8 +436,8 @@ void SaveSystem::WriteNow() {
         return;
     }
     WriteText(Device::UtcNow(), text);
+    // Committed at the end of the frame, in one transaction with the coins and inventory of the same action.
     settings.SetString(SAVE_KEY, text);
-    settings.Save();
     Log::Debug("[SaveSystem] Saved.");
 }
 
@@ -375,11 +447,52 @@ void SaveSystem::Load() {
     Restore();
     loading = false;
     loaded = true;
-    // Saves asked for meanwhile (a seed maturing while restored) become one save of the whole garden.
-    if (savePending) WriteNow();
+    // Saves asked for meanwhile (a seed maturing while restored) become one save of the whole garden,
+    // together with whatever else the frame changes (the restored fruits placed on their plants).
+    if (savePending) {
+        savePending = false;
+        RequestSave();
+    }
+}
+
+namespace {
+
+// Brings one record's numbers inside the stored-value bounds; what was out of them is named in a warning.
+template <class Record>
+void Sanitize(Record& record, const char* kind, float minWeight) {
+    const float weightBefore = record.weight;
+    const bool position = StoredValues::ClampPosition(record.position);
+    const bool timer = StoredValues::ClampSeconds(record.timer);
+    // A seed's 0 means "not rolled yet" and is kept as it is.
+    const bool weight = !(record.weight == 0.0f) && StoredValues::ClampWeight(record.weight, minWeight, minWeight);
+    if (!position && !timer && !weight) return;
+    Log::Warning(std::string("[SaveSystem] A stored ") + kind + " of \"" + record.itemId + "\" had " +
+                 (position ? "a position " : "") + (timer ? "a timer " : "") +
+                 (weight ? "a weight (" + std::to_string(weightBefore) + ") " : "") +
+                 "out of bounds; it is brought within them.");
+}
+
+void SanitizeSlot(SlotStateData& slot, float minWeight) {
+    bool changed = StoredValues::ClampSeconds(slot.timer);
+    changed |= StoredValues::ClampSeconds(slot.timerInFruit);
+    changed |= StoredValues::ClampWeight(slot.weight, minWeight, 1.0f);
+    if (changed) Log::Warning("[SaveSystem] A stored fruit slot had a timer or weight out of bounds; it is brought within them.");
+}
+
+}  // namespace
+
+bool SaveSystem::Known(const Item* item, const std::string& id, std::set<std::string>& logged) const {
+    if (item) return true;
+    // Kept as it was read: a later catalogue may know the item again.
+    if (logged.insert(id).second) {
+        Log::Warning("[SaveSystem] The stored garden holds \"" + id +
+                     "\", which the catalogue does not know; it is kept in the save unchanged.");
+    }
+    return false;
 }
 
 void SaveSystem::Restore() {
+    kept = SaveData{};
     if (!settings.HasKey(SAVE_KEY)) return;
     const std::string stored = settings.GetString(SAVE_KEY);
     SaveData data;
@@ -393,30 +506,56 @@ void SaveSystem::Restore() {
         return;
     }
     const std::chrono::duration<double> awayDuration = Device::UtcNow() - FromUtcTicks(data.timestamp);
-    const float away = static_cast<float>(awayDuration.count());
+    // A clock set back since the save gives no time away: nothing grows backwards.
+    float away = static_cast<float>(awayDuration.count());
+    if (!(away > 0.0f)) away = 0.0f;
+    away = std::min(away, StoredValues::kMaxSeconds);
+    std::set<std::string> unknown;
 
     std::unordered_map<std::string, Ref<FruitPlantSpawner>> spawnersById;
     size_t k = 0;
-    for (const FruitPlantSaveData& record : data.fruitPlants) {
+    for (FruitPlantSaveData& record : data.fruitPlants) {
+        const size_t index = k++;
         const Item* item = LookUp(record.itemId);
-        if (!item || !item->def.plant) continue;
+        if (!Known(item, record.itemId, unknown)) {
+            kept.fruitPlants.push_back(record);
+            if (index < data.spawners.size()) {
+                kept.spawners.push_back(data.spawners[index]);
+                data.spawners[index].spawnerID.clear();  // not restored onto another plant
+            }
+            continue;
+        }
+        if (!item->def.plant) continue;
+        if (StoredValues::ClampPosition(record.position)) {
+            Log::Warning("[SaveSystem] A stored plant of \"" + record.itemId +
+                         "\" stood out of bounds; it is brought within them.");
+        }
+        if (!std::isfinite(record.scaleFactor) || record.scaleFactor <= 0.0f || record.scaleFactor > 100.0f) {
+            Log::Warning("[SaveSystem] A stored plant of \"" + record.itemId + "\" had a scale of " +
+                         std::to_string(record.scaleFactor) + "; it grows at scale 1.");
+            record.scaleFactor = 1.0f;
+        }
         GameObject* plant = Instantiate(*item->def.plant, record.position, Quat::identity, root.Get());
         if (!plant) continue;
         const float s = record.scaleFactor;
         plant->transform().SetLocalScale(Vec3(s, s, s));
         if (FruitPlantSpawner* spawner = plant->GetComponent<FruitPlantSpawner>()) {
             // A plant past the last slot record keeps the fresh ID it gets when started.
-            if (k < data.spawners.size()) {
-                spawner->ID = data.spawners[k].spawnerID;
+            if (index < data.spawners.size()) {
+                spawner->ID = data.spawners[index].spawnerID;
                 if (!spawner->ID.empty()) spawnersById[spawner->ID] = spawner;
             }
         }
-        ++k;
     }
 
-    for (const SeedSaveData& record : data.seeds) {
+    for (SeedSaveData& record : data.seeds) {
         const Item* item = LookUp(record.itemId);
-        if (!item || !item->def.seed) continue;
+        if (!Known(item, record.itemId, unknown)) {
+            kept.seeds.push_back(record);
+            continue;
+        }
+        if (!item->def.seed) continue;
+        Sanitize(record, "seed", SeedGrowth::kMinWeight);
         GameObject* go = Instantiate(*item->def.seed, record.position, Quat::identity, root.Get());
         if (!go) continue;
         if (SeedGrowth* seed = go->GetComponent<SeedGrowth>()) {
@@ -428,9 +567,15 @@ void SaveSystem::Restore() {
         }
     }
 
-    for (const FruitSaveData& record : data.fruits) {
+    for (FruitSaveData& record : data.fruits) {
         const Item* item = LookUp(record.itemId);
-        if (!item || !item->def.fruit) continue;
+        if (!Known(item, record.itemId, unknown)) {
+            kept.fruits.push_back(record);
+            continue;
+        }
+        if (!item->def.fruit) continue;
+        if (record.weight == 0.0f) record.weight = FruitGrowth::kMinWeight;
+        Sanitize(record, "fruit", FruitGrowth::kMinWeight);
         GameObject* go = Instantiate(*item->def.fruit, record.position, Quat::identity, root.Get());
         if (!go) continue;
         if (FruitGrowth* fruit = go->GetComponent<FruitGrowth>()) {
@@ -442,19 +587,25 @@ void SaveSystem::Restore() {
         }
     }
 
-    for (const SpawnerSaveData& record : data.spawners) {
+    for (SpawnerSaveData& record : data.spawners) {
+        if (record.spawnerID.empty()) continue;
         auto found = spawnersById.find(record.spawnerID);
         if (found == spawnersById.end()) continue;
         FruitPlantSpawner* spawner = found->second.Get();
         if (!spawner) continue;
         spawner->InitStatesIfNeeded();
-        for (const SlotStateData& slot : record.slots) {
+        const Item* fruitItem = LookUp(spawner->itemId);
+        for (SlotStateData& slot : record.slots) {
             if (slot.slotIndex < 0 || static_cast<size_t>(slot.slotIndex) >= spawner->states.size()) continue;
+            SanitizeSlot(slot, FruitGrowth::kMinWeight);
             SlotState& state = spawner->states[static_cast<size_t>(slot.slotIndex)];
             if (slot.hasFruit) {
                 state.preloadTimer = slot.timerInFruit + away;
                 state.preloadWeight = slot.weight;
                 state.instance = nullptr;
+                // Placed by the plant's next update, with its stored weight and growth, instead of
+                // the slot standing empty for a whole respawn wait first.
+                state.timer = fruitItem ? std::max(fruitItem->def.respawnInterval, 0.0f) : 0.0f;
             } else {
                 state.timer = slot.timer + away;
                 state.plantWeight = slot.weight;
@@ -468,6 +619,7 @@ void SaveSystem::Restore() {
 }
 
 void SaveSystem::CreditTimeAway(float seconds) {
+    if (!(seconds > 0.0f)) return;  // a clock set back is no time away
     // Seeds may mature on the way and ask for a save; that happens in their own step, as during play.
     for (SeedGrowth* seed : Below<SeedGrowth>(root)) {
         // A seed not yet started has lived no time yet, and its first start still has to roll its weight.

@@ -1,7 +1,7 @@
 // src/persistence/SaveSystem.h
 // The garden save: the whole garden (growing seeds, loose fruits, grown plants with the state of
 // every fruit slot) as one JSON text under "GAME_SAVE", written whole whenever garden code asks
-// (through GardenSaveHook) and read back once, when the save system is first started.
+// (through GardenSaveHook, see below) and read back once, when the save system is first started.
 //
 // Growth goes on while the game is closed: every save carries the UTC moment it was written, and the
 // loader adds the wall-clock seconds since then to every restored growth timer and slot countdown.
@@ -16,6 +16,15 @@
 //  - plants beyond the stored slot records keep a fresh ID and start with fresh slots;
 //  - without a garden root or an inventory store the stored text is kept aside in the same way (it
 //    could not be rebuilt), and without a garden root nothing is saved.
+//  - records of items the catalogue does not know are logged once and written back as they were read,
+//    so a later catalogue brings them back; numbers out of bounds (not finite, absurdly large or
+//    negative positions, weights, timers) are brought within StoredValues' bounds with a warning;
+//  - a clock set back since the save counts as no time away.
+//
+// When it is written: garden code asks through GardenSaveHook, and every ask of one frame becomes
+// one save at the end of that frame, just before the settings store's commit, so the garden lands
+// on disk in the same transaction as the coins and inventory the same action changed. Pausing (going
+// to the background) and quitting save at once.
 //
 // Decorations: `decor` is where they live, but until the garden has its Decor component the save
 // neither writes nor restores them (a stored text's "decors" are read and dropped at the next save).
@@ -29,6 +38,7 @@
 #include "platform/core/Engine.h"
 
 #include <chrono>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -53,6 +63,8 @@ public:
 
     /// Writes the whole garden now (after loading, when asked while or before loading).
     void Save();
+    /// Writes the whole garden at the end of this frame, once however often asked (at once outside a frame).
+    void RequestSave();
     /// Rebuilds the garden from the stored text; made once, when first started.
     void Load();
     /// The garden as it would be saved now, stamped with the given moment.
@@ -68,15 +80,19 @@ public:
     void Start() override;
     void OnDestroy() override;
     void OnApplicationPause(bool paused) override;
+    void OnApplicationQuit() override;
 
 private:
     const InventoryManager* Catalogue() const;
     const Item* LookUp(const std::string& id) const;
+    bool Known(const Item* item, const std::string& id, std::set<std::string>& logged) const;
     void KeepAside(const std::string& stored, const std::string& why);
     void Restore();
     void WriteNow();
 
     std::string text;            // reused buffer of the stored form
+    SaveData kept;               // stored records of items the catalogue does not know, written back as read
+    bool saveQueued = false;     // a save is due at the end of this frame
     bool loaded = false;         // Load has run
     bool loading = false;        // Load is running
     bool savePending = false;    // a save was asked for while it could not be made

@@ -16,6 +16,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include "support/SkipOutsideCi.h"
 
 namespace verdant::test {
 namespace {
@@ -32,16 +33,15 @@ std::string Read(const fs::path& path) {
 bool HaveXvfb() { return std::system("command -v xvfb-run > /dev/null 2>&1") == 0; }
 
 TEST(NewcomerWindowTest, TheFirstMinutesPlayInTheWindowAndTheScreenShowsTheGame) {
-    if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
+    if (!HaveXvfb()) VERDANT_SKIP_OUTSIDE_CI() << "xvfb-run is not installed";
     const fs::path work = fs::temp_directory_path() / ("verdant-newcomer-" + std::to_string(::getpid()));
     fs::remove_all(work);
     fs::create_directories(work);
 
-    // The desktop script, with room for a slow machine: game time runs at most a third of a second
-    // per frame, so a carrot may need longer than its 15 s of real time under a software renderer.
+    // The desktop script; it waits on the game's state, never on guessed real-time spans, so a slow
+    // machine or a software renderer only makes it take longer.
     const std::string here = __FILE__;
     std::string script = Read(here.substr(0, here.find_last_of('/')) + "/scripts/new_player.txt");
-    script = std::regex_replace(script, std::regex("\nwait 16\n"), "\nwait 20\n");
     const fs::path shot = work / "end.png";
     script += "screenshot " + shot.string() + "\n";
     std::ofstream(work / "script.txt") << script;

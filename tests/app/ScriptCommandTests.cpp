@@ -48,6 +48,10 @@ TEST(ScriptCommandTest, ReadsEveryCommand) {
         {"print shop decor", K::Print},
         {"print store Coins", K::Print},
         {"screenshot shot.png", K::Screenshot},
+        {"wait-for ui Canvas/Shop/Buy Button", K::WaitFor},
+        {"wait-for ripe >= 1 30", K::WaitFor},
+        {"ui-click Bar/Slot[2]", K::UiClick},
+        {"ui-click Bar/Slot[x]", K::UiClick},
     };
     for (const Case& c : cases) {
         ScriptCommand command;
@@ -81,6 +85,20 @@ TEST(ScriptCommandTest, KeepsTheArguments) {
     EXPECT_EQ(c.text, "");
     ASSERT_TRUE(ParseScriptLine("ui-click  Canvas/Buy Button  ", c, error));
     EXPECT_EQ(c.name, "Canvas/Buy Button");
+
+    // wait-for: a ui path with blanks and an optional last number of seconds; a count, OP, N and seconds.
+    ASSERT_TRUE(ParseScriptLine("wait-for ui Canvas/Carrot Seed/BuyOne 12.5", c, error));
+    EXPECT_EQ(c.name, "ui");
+    EXPECT_EQ(c.text, "Canvas/Carrot Seed/BuyOne");
+    EXPECT_EQ(c.number, 12.5);
+    ASSERT_TRUE(ParseScriptLine("wait-for ui Canvas/Buy", c, error));
+    EXPECT_EQ(c.text, "Canvas/Buy");
+    EXPECT_EQ(c.number, 60.0) << "the default wait";
+    ASSERT_TRUE(ParseScriptLine("wait-for coins != -5 # note", c, error));
+    EXPECT_EQ(c.name, "coins");
+    EXPECT_EQ(c.text, "!=");
+    EXPECT_EQ(c.target, -5);
+    EXPECT_EQ(c.number, 60.0);
 }
 
 TEST(ScriptCommandTest, RefusesBadLinesSayingWhy) {
@@ -127,6 +145,20 @@ TEST(ScriptCommandTest, RefusesBadLinesSayingWhy) {
         {"print shop hats", "print shop wants seeds, tools or decor, not \"hats\""},
         {"print store", "print store wants one key"},
         {"screenshot", "screenshot wants one file name"},
+        // Ranks of same-named siblings count from 1 and must fit; none may abort the run.
+        {"ui-click A[0]/B", "the index in \"A[0]\" is out of range: same-named siblings count from 1"},
+        {"ui-click A[99999999999]/B", "the index in \"A[99999999999]\" is out of range: same-named siblings count from 1"},
+        {"ui-click A/B[00]", "the index in \"B[00]\" is out of range: same-named siblings count from 1"},
+        {"wait-for ui A[0] 5", "the index in \"A[0]\" is out of range: same-named siblings count from 1"},
+        {"wait-for", "wait-for wants ui PATH [S] or a query, OP and a number [S]"},
+        {"wait-for ui", "wait-for ui wants the path of a UI element"},
+        {"wait-for money > 1", "wait-for waits on ui, coins, inventory, seeds, fruits, ripe or plants, not \"money\""},
+        {"wait-for coins", "wait-for coins wants ==, !=, <, <=, > or >=, a whole number and at most a number of seconds"},
+        {"wait-for coins => 1", "wait-for coins wants ==, !=, <, <=, > or >=, a whole number and at most a number of seconds"},
+        {"wait-for coins > 1.5", "wait-for coins wants ==, !=, <, <=, > or >=, a whole number and at most a number of seconds"},
+        {"wait-for coins > 99999999999999999999", "wait-for coins wants ==, !=, <, <=, > or >=, a whole number and at most a number of seconds"},
+        {"wait-for coins > 1 -3", "wait-for coins wants ==, !=, <, <=, > or >=, a whole number and at most a number of seconds"},
+        {"wait-for coins > 1 2 3", "wait-for coins wants ==, !=, <, <=, > or >=, a whole number and at most a number of seconds"},
     };
     for (const Case& c : cases) {
         ScriptCommand command;

@@ -95,6 +95,10 @@ TEST_F(AppTest, BadLinesStopTheScriptWithTheirLineNumber) {
         {"ui-click Canvas/Nothing\n", R"({"error":"no shown UI element at Canvas/Nothing","line":1})", 1},
         {"ui-click Canvas/Hidden\n", R"({"error":"no shown UI element at Canvas/Hidden","line":1})", 1},
         {"screenshot a.png\n", R"j({"error":"screenshot needs the window (run without --headless)","line":1})j", 1},
+        {"print coins\nui-click Canvas/Buy[0]\n", R"({"error":"the index in \"Buy[0]\" is out of range: same-named siblings count from 1","line":2})", 2},
+        {"ui-click Canvas/Buy[2]\n", R"({"error":"no shown UI element at Canvas/Buy[2]","line":1})", 1},
+        {"wait-for ui Canvas/Nothing 0.5\n", R"({"error":"no shown UI element at Canvas/Nothing after 0.5 s","line":1})", 1},
+        {"wait-for coins > 100 2\n", R"({"error":"wait-for coins > 100 did not hold after 2 s","line":1})", 1},
     };
     for (const Case& c : cases) {
         int status = -1;
@@ -176,6 +180,41 @@ TEST_F(AppTest, KeyAndMouseCommandsGoThroughTheInputPath) {
     Run("mouse up R\nwheel 2\nframes 1\n");
     EXPECT_FALSE(Input::GetMouseButton(1));
     EXPECT_EQ(Input::mouseScrollDelta().y, 2.0f);
+}
+
+/// Shows its target after a number of frames, as a window that opens late would.
+class ShowLater : public Component {
+public:
+    Ref<GameObject> target;
+    int frames = 0;
+    void Update() override {
+        if (--frames == 0 && target) target->SetActive(true);
+    }
+};
+
+TEST_F(AppTest, WaitForRunsGameTimeUntilItHoldsAndNoLonger) {
+    Run("frames 1\n");
+    World& world = launch->runtime().world();
+    // Holds at once: no frame runs.
+    const uint64_t before = world.clock().frameCount;
+    Run("wait-for ui Canvas/Buy 5\nwait-for coins == 100\n");
+    EXPECT_EQ(world.clock().frameCount, before);
+
+    // A button that shows up 90 frames later is waited for, then clicked.
+    GameObject* buy = world.Find("Canvas/Buy");
+    ASSERT_NE(buy, nullptr);
+    buy->SetActive(false);
+    ShowLater& later = GameObject::Create("Later").AddComponent<ShowLater>();
+    later.target = buy;
+    later.frames = 90;
+    int status = -1;
+    const uint64_t start = world.clock().frameCount;
+    std::vector<std::string> lines =
+        Run("wait-for ui Canvas/Buy 10\nui-click Canvas/Buy\nwait-for coins < 100 1\nprint coins\n", &status);
+    EXPECT_EQ(status, kScriptOk);
+    EXPECT_NEAR(static_cast<double>(world.clock().frameCount - start), 92.0, 2.0) << "the wait, then the click's two frames";
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0], R"({"coins":90})");
 }
 
 TEST_F(AppTest, RestartKeepsTheStoreAndTheInventory) {

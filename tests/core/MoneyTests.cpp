@@ -70,13 +70,18 @@ TEST_F(MoneyTest, AFreshInstallationStartsWithOneHundredCoins) {
     EXPECT_FALSE(settings.HasKey("Coins")) << "reading must not invent a stored value";
 }
 
-TEST_F(MoneyTest, EveryChangeIsOnDiskAtOnceAndAnnouncedAsStored) {
+TEST_F(MoneyTest, EveryChangeIsOnDiskWithItsFramesCommitAndAnnouncedAsStored) {
     std::vector<int> announced;
     GameListenerId id = Money::OnCoinsChanged.AddListener([&](int coins) { announced.push_back(coins); });
     Money::SetCoins(250);
-    EXPECT_EQ(StoredCoins(profile.Path()), 250) << "written and flushed without waiting for a frame";
+    settings.SetString("MY_GAME_INVENTORY", "bought");
+    EXPECT_EQ(Money::Coins(), 250);
+    EXPECT_EQ(StoredCoins(profile.Path()), std::nullopt) << "not on its own: with the rest of the frame";
+    rt.Step();
+    EXPECT_EQ(StoredCoins(profile.Path()), 250);
     Money::SetCoins(-2000);
     EXPECT_EQ(Money::Coins(), 0);
+    rt.Step();
     EXPECT_EQ(StoredCoins(profile.Path()), 0);
     Money::Reset();
     EXPECT_EQ(announced, (std::vector<int>{250, 0, 0}));
@@ -104,6 +109,7 @@ TEST_F(MoneyTest, AGainPastTheLargestBalanceStopsThereInsteadOfLosingEveryCoin) 
     EXPECT_EQ(Money::Coins(), INT_MAX);
     Money::Add(INT_MAX);
     EXPECT_EQ(Money::Coins(), INT_MAX);
+    rt.Step();
     EXPECT_EQ(StoredCoins(profile.Path()), INT_MAX);
     Money::Add(INT_MIN);
     EXPECT_EQ(Money::Coins(), 0) << "a loss larger than the balance empties it";
@@ -117,6 +123,7 @@ TEST_F(MoneyTest, ABalanceLeftNegativeByAnOutsideEditReadsAsZero) {
     EXPECT_EQ(Money::Coins(), 0);
     EXPECT_EQ(Money::Coins(), 0);
     EXPECT_EQ(log.Count(LogLevel::Warning), 1) << "repaired once, not warned about every frame";
+    rt.Step();
     EXPECT_EQ(StoredCoins(profile.Path()), 0);
 }
 

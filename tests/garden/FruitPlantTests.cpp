@@ -119,6 +119,7 @@ TEST_F(FruitPlantTest, ATappedFruitIsReplacedByAYoungOneAfterTheRespawnInterval)
     FruitPlantSpawner& plant = Plant(tomatoPlant);
     Step();
     FruitGrowth* fruit = plant.SpawnFruit(0, 100.0f, 1.2f);  // ripe at once (clamped to its 24 s)
+    EXPECT_EQ(saves, 1) << "a new fruit's weight and growth are saved";
     Step();
     ASSERT_TRUE(fruit->Matured());
     int harvested = 0;
@@ -128,7 +129,7 @@ TEST_F(FruitPlantTest, ATappedFruitIsReplacedByAYoungOneAfterTheRespawnInterval)
     EXPECT_EQ(plant.states[0].instance.Get(), nullptr);
     ASSERT_EQ(Entries("Tomato").size(), 1u);
     EXPECT_FLOAT_EQ(Entries("Tomato")[0]->weight, 1.2f);
-    EXPECT_EQ(saves, 1);
+    EXPECT_EQ(saves, 2);
 
     RunSeconds(9.9);
     EXPECT_EQ(plant.states[0].instance.Get(), nullptr);
@@ -167,12 +168,13 @@ TEST_F(FruitPlantTest, TappingAnUnripeFruitShowsItsProgressAndTakesNothing) {
     Step();
     FruitGrowth* fruit = plant.SpawnFruit(0, 6.0f, 1.2f);  // 6 of 24 s
     Step();
+    const int savesBefore = saves;
     fruit->MouseDownEvent();
     EXPECT_EQ(gm.currentPlant.Get(), static_cast<IPlantInfoProvider*>(fruit));
     EXPECT_EQ(gm.plantProgressText->text, "25%");
     EXPECT_FALSE(fruit->gameObject().IsDestroyed());
     EXPECT_TRUE(Entries("Tomato").empty());
-    EXPECT_EQ(saves, 0);
+    EXPECT_EQ(saves, savesBefore);
     EXPECT_TRUE(reports.empty());
 }
 

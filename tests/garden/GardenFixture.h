@@ -108,7 +108,11 @@ protected:
         world().EndBuild();
 
         garden = &GameObject::Create("Garden");
+        // As the save system does: every ask of one frame is one save (outside a frame, each ask is one).
         GardenSaveHook::save = [this] {
+            const uint64_t frame = Time::frameCount();
+            if (world().InFrame() && frame == lastSaveFrame) return;
+            lastSaveFrame = world().InFrame() ? frame : 0;
             ++saves;
             if (onSave) onSave();
         };
@@ -196,6 +200,7 @@ protected:
     InventoryManager* store = nullptr;
     GameObject* garden = nullptr;
     int saves = 0;
+    uint64_t lastSaveFrame = 0;  // the frame of the last save counted
     std::function<void()> onSave;
     std::vector<int> reports;
 };

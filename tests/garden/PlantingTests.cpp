@@ -3,6 +3,7 @@
 // the free-space check shared with decoration placement.
 #include "GardenFixture.h"
 
+#include "garden/PendingSeed.h"
 #include "garden/PlantSeed.h"
 #include "garden/PlantingValidator.h"
 #include "items/InventoryUI.h"
@@ -104,10 +105,13 @@ TEST_F(PlantingTest, ATapPlacesTheSoilAtOnceAndTheSeedWithASaveAfterTwoPointThre
     EXPECT_EQ(reports, std::vector<int>{1});
     EXPECT_EQ(settings.GetInt("tutor_1_part"), 1);
     EXPECT_TRUE(Planted().empty());
+    EXPECT_EQ(saves, 1) << "the seed leaves the inventory and enters the garden save in the same frame";
+    ASSERT_EQ(garden->transform().gameObject().GetComponentsInChildren<PendingSeed>().size(), 1u);
+    EXPECT_EQ(garden->transform().gameObject().GetComponentsInChildren<PendingSeed>()[0]->itemId, "Tomato Seed");
 
     RunSeconds(2.25);
     EXPECT_TRUE(Planted().empty());
-    EXPECT_EQ(saves, 0) << "nothing is saved before the seed is in the garden";
+    EXPECT_EQ(saves, 1);
     float weightSaved = -1.0f;
     onSave = [&] { weightSaved = Planted().empty() ? -1.0f : Planted()[0]->SeedWeight(); };
     RunSeconds(0.1);
@@ -119,13 +123,15 @@ TEST_F(PlantingTest, ATapPlacesTheSoilAtOnceAndTheSeedWithASaveAfterTwoPointThre
     EXPECT_NEAR(Distance(seed.transform().position(), Vec3(2, 0.2f, 3)), 0.0f, 1e-4f) << "the spot: hit point + offset";
     EXPECT_EQ(seed.transform().rotation(), Quat::identity);
     EXPECT_EQ(seed.transform().parent(), &garden->transform());
-    EXPECT_EQ(saves, 1);
+    EXPECT_EQ(saves, 2);
+    EXPECT_TRUE(garden->transform().gameObject().GetComponentsInChildren<PendingSeed>().empty())
+        << "the marker goes when the seed is there";
 
     Tap(Vec3(-3, 0, -3));
     RunSeconds(2.5);
     EXPECT_EQ(Planted().size(), 2u);
     EXPECT_EQ(reports, std::vector<int>{1}) << "the first planting alone is reported";
-    EXPECT_EQ(saves, 2);
+    EXPECT_EQ(saves, 4);
 }
 
 TEST_F(PlantingTest, ADeviceThatReportedTheFirstPlantingNeverReportsItAgain) {

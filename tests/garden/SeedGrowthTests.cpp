@@ -74,7 +74,7 @@ TEST_F(SeedGrowthTest, ASixtySecondSeedShowsHalfItsGrowthAtThirtySecondsAndMatur
     RunSeconds(0.2);
     EXPECT_FALSE(alive);
     ASSERT_EQ(Plants().size(), 1u);
-    EXPECT_EQ(saves, 1);
+    EXPECT_EQ(saves, 2) << "the plant in its frame, its first fruits in the next";
 }
 
 TEST_F(SeedGrowthTest, AReusableSeedGrowsIntoAPlantOfItsWeightWithAYoungFruitInEverySlot) {
@@ -107,7 +107,7 @@ TEST_F(SeedGrowthTest, AReusableSeedGrowsIntoAPlantOfItsWeightWithAYoungFruitInE
         EXPECT_FALSE(fruit->Matured());
         EXPECT_FLOAT_EQ(plant.states[i].plantWeight, weights[i]);
     }
-    EXPECT_EQ(saves, 1);
+    EXPECT_EQ(saves, 2) << "the plant, then its three new fruits in one save";
 }
 
 TEST_F(SeedGrowthTest, ASingleUseSeedBecomesOneRipeFruitWithTheWeightFloor) {

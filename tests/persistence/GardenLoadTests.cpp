@@ -44,8 +44,9 @@ TEST_F(GardenLoadTest, TheExampleComesBackWithThirtySecondsAwayOnEveryTimer) {
     EXPECT_EQ(plant.transform().position(), Vec3(4.0f, 0.2f, -3.0f));
     EXPECT_EQ(plant.transform().localScale(), Vec3(1.1f, 1.1f, 1.1f));
     ASSERT_EQ(plant.states.size(), 2u);
-    // The slot that held a fruit shows it again after its countdown, with its weight and growth plus the time away.
-    EXPECT_EQ(plant.states[0].timer, 0.0f);
+    // The slot that held a fruit shows it again on the plant's first update, with its weight and growth
+    // plus the time away (its countdown stands at the respawn interval, so it does not wait first).
+    EXPECT_EQ(plant.states[0].timer, 10.0f);
     EXPECT_EQ(plant.states[0].preloadTimer, 38.0f);
     EXPECT_EQ(plant.states[0].preloadWeight, 1.2f);
     EXPECT_EQ(plant.states[0].instance.Get(), nullptr);
@@ -54,12 +55,11 @@ TEST_F(GardenLoadTest, TheExampleComesBackWithThirtySecondsAwayOnEveryTimer) {
     EXPECT_EQ(plant.states[1].plantWeight, 0.9f);
     EXPECT_FALSE(plant.states[1].preloadTimer.has_value());
 
-    // 33.5 s is past the 10 s respawn interval: the empty slot fills in the first frame.
+    // 33.5 s is past the 10 s respawn interval: the empty slot fills in the first frame, and the other
+    // slot shows the same 1.2 kg fruit, ripe (38 s of a 24 s growth).
     Step();
     EXPECT_NE(plant.states[1].instance.Get(), nullptr);
-    EXPECT_EQ(plant.states[0].instance.Get(), nullptr);
-    // The other slot waits its 10 s, then shows the same 1.2 kg fruit, ripe (38 s of a 24 s growth).
-    RunSeconds(10.1);
+    Step();  // the fruit's growth is set one frame after it is placed
     FruitGrowth* fruit = plant.states[0].instance.Get();
     ASSERT_NE(fruit, nullptr);
     EXPECT_EQ(fruit->Weight(), 1.2f);
@@ -203,8 +203,11 @@ TEST_F(GardenLoadTest, PlantsBeyondTheSlotRecordsKeepAFreshIdAndFreshSlots) {
 
 TEST_F(GardenLoadTest, TimeInTheBackgroundIsCreditedToTheGardenLikeTimeAway) {
     LoadAfter(kExampleGarden, 0.0);
-    RunSeconds(7.0);  // the empty slot (3.5 s of 10) has its young fruit, the other slot waits at 7 s
+    RunSeconds(7.0);  // the empty slot (3.5 s of 10) has its young fruit, the other its restored one
     FruitPlantSpawner& plant = OnlyPlant();
+    ASSERT_NE(plant.states[0].instance.Get(), nullptr);
+    Destroy(plant.states[0].instance->gameObject());  // gone: that slot waits for its next fruit
+    RunSeconds(1.0);
     SeedGrowth* seed = InGarden<SeedGrowth>().at(0);
     const float seedTimer = seed->timer;
     FruitGrowth* young = plant.states[1].instance.Get();

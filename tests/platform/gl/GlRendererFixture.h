@@ -16,6 +16,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include "support/SkipOutsideCi.h"
 
 namespace verdant::test {
 
@@ -150,7 +151,7 @@ protected:
 /// Skips the test with the reason when the window cannot be opened.
 #define VERDANT_OPEN_OR_SKIP(...)                                                                      \
     do {                                                                                               \
-        if (!Open(__VA_ARGS__)) GTEST_SKIP() << "No display or GL context could be opened (run under " \
+        if (!Open(__VA_ARGS__)) VERDANT_SKIP_OUTSIDE_CI() << "No display or GL context could be opened (run under " \
                                                 "xvfb-run); skipping the renderer test.";              \
     } while (0)
 

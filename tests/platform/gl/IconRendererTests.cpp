@@ -11,6 +11,7 @@
 #include <iostream>
 #include <memory>
 #include <string>
+#include "support/SkipOutsideCi.h"
 
 namespace verdant {
 namespace {
@@ -63,7 +64,7 @@ protected:
 
 #define OPEN_OR_SKIP(es)                                            \
     do {                                                            \
-        if (!Open(es)) GTEST_SKIP() << "No GL context: " << skipReason; \
+        if (!Open(es)) VERDANT_SKIP_OUTSIDE_CI() << "No GL context: " << skipReason; \
     } while (0)
 
 TEST_F(IconRendererTest, RedBoxIsOpaqueRedInTheMiddleAndClearInTheCorners) {
@@ -72,7 +73,7 @@ TEST_F(IconRendererTest, RedBoxIsOpaqueRedInTheMiddleAndClearInTheCorners) {
         icons.reset();
         context.reset();
         if (!Open(es)) {
-            if (!es) GTEST_SKIP() << "No GL context: " << skipReason;
+            if (!es) VERDANT_SKIP_OUTSIDE_CI() << "No GL context: " << skipReason;
             std::cout << "[ SKIPPED  ] no OpenGL ES context here: " << skipReason << "\n";
             continue;
         }

@@ -5,6 +5,7 @@
 #include "platform/gl/ShaderLibrary.h"
 
 #include <gtest/gtest.h>
+#include "support/SkipOutsideCi.h"
 
 namespace verdant {
 namespace {
@@ -50,7 +51,7 @@ TEST_P(ShaderCompileTest, EveryProgramBuildsThroughTheDriver) {
     bool es = GetParam();
     std::string why;
     auto context = test::GlTestContext::Open(es, 64, 64, why);
-    if (!context) GTEST_SKIP() << "Skipping the " << (es ? "GLSL ES 3.00" : "GLSL 3.30") << " driver check: " << why;
+    if (!context) VERDANT_SKIP_OUTSIDE_CI() << "Skipping the " << (es ? "GLSL ES 3.00" : "GLSL 3.30") << " driver check: " << why;
     std::vector<std::string> failures = CompileAllShaders();
     for (const std::string& f : failures) ADD_FAILURE() << f;
 }

@@ -22,6 +22,7 @@
 #include <thread>
 #include <unistd.h>
 #include <vector>
+#include "support/SkipOutsideCi.h"
 
 extern char** environ;
 
@@ -118,7 +119,7 @@ protected:
             GTEST_SKIP() << "The desktop executable is not built (looked for " << exe
                          << "; set VERDANT_DESKTOP_EXE to point at it).";
         }
-        if (std::string why = testing::MissingDisplay(); !why.empty()) GTEST_SKIP() << why;
+        if (std::string why = testing::MissingDisplay(); !why.empty()) VERDANT_SKIP_OUTSIDE_CI() << why;
         ASSERT_FALSE(profile.Path().empty());
         // The sanitizer build of the game leaves SDL's D-Bus buffers behind at exit just like this
         // test program (see LeakSuppressions.cpp); the same one line keeps them out of its report.

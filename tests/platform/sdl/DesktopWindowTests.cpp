@@ -24,6 +24,7 @@
 #include <string>
 #include <thread>
 #include <vector>
+#include "support/SkipOutsideCi.h"
 
 namespace verdant {
 namespace {
@@ -84,7 +85,7 @@ int SDLCALL KeepOnlyPushedFocusEvents(void*, SDL_Event* e) {
 class DesktopWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (std::string why = testing::MissingDisplay(); !why.empty()) GTEST_SKIP() << why;
+        if (std::string why = testing::MissingDisplay(); !why.empty()) VERDANT_SKIP_OUTSIDE_CI() << why;
         ASSERT_FALSE(profile.Path().empty());
         SDL_SetEventFilter(&KeepOnlyPushedFocusEvents, nullptr);
         // SDL holds controller events back from an app without the focus, which another test's
@@ -133,7 +134,7 @@ protected:
 
 #define OPEN_OR_SKIP(...)                                                             \
     do {                                                                              \
-        if (!OpenWindow(__VA_ARGS__)) GTEST_SKIP() << kNoWindow << SDL_GetError();    \
+        if (!OpenWindow(__VA_ARGS__)) VERDANT_SKIP_OUTSIDE_CI() << kNoWindow << SDL_GetError();    \
     } while (0)
 
 TEST_F(DesktopWindowTest, OpensAt1280x720AndDrawsAFrame) {
