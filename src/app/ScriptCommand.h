@@ -42,6 +42,7 @@ struct ScriptCommand {
         StoreDelete,    ///< store delete KEY
         Print,          ///< print WHAT [ARG]
         Screenshot,     ///< screenshot FILE
+        SkySet,         ///< sky set TAG
     };
 
     Kind kind = Kind::None;

@@ -1,4 +1,5 @@
 #include "app/ScriptRunner.h"
+#include "bots/BotDebugView.h"
 
 #include "core/GameManager.h"
 #include "core/Money.h"
@@ -11,6 +12,7 @@
 #include "platform/runtime/Settings.h"
 #include "platform/ui/UI.h"
 #include "shops/SeedShopManager.h"
+#include "sky/SkyDebugView.h"
 
 #include <algorithm>
 #include <cmath>
@@ -406,6 +408,7 @@ bool ScriptRunner::Execute(const ScriptCommand& c, std::string& error) {
             error = driver.Screenshot(c.name);
             return error.empty();
         }
+        case K::SkySet: return SkyDebugView::Set(c.name, error);
         default: error = "this command cannot run here"; return false;
     }
 }
@@ -502,6 +505,10 @@ bool ScriptRunner::Print(const ScriptCommand& c, std::string& error) {
         w.Key("z");
         w.Float(p.z);
         w.EndObject();
+    } else if (what == "bots") {
+        BotDebugView::Write(w);
+    } else if (what == "sky") {
+        if (!SkyDebugView::Write(w, error)) return false;
     } else if (what == "log") {
         w.Key("log");
         w.BeginArray();

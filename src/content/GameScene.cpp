@@ -1,10 +1,12 @@
 #include "content/GameScene.h"
 
 #include "analytics/FirebaseAnalyticsManager.h"
+#include "content/BotPopulation.h"
 #include "content/GameLayers.h"
 #include "content/GameScreen.h"
 #include "content/ItemContent.h"
 #include "content/PlayerBuilder.h"
+#include "content/SkyContent.h"
 #include "content/WorldProps.h"
 #include "core/GameManager.h"
 #include "core/SceneController.h"
@@ -268,6 +270,8 @@ void Build() {
     gm.playerCamera = &camera;
     SeedCollector& collector = player.AddComponent<SeedCollector>();
     collector.gm = &gm;
+    SkyContent::Build(camera.transform());
+    BotPopulation::Build({.seedsStand = places.seedsStand.Get(), .sellStand = places.sellStand.Get(), .player = &player.transform()});
     world.EndBuild();
 
     // The screen, wired to the player and the camera.
