@@ -245,7 +245,7 @@ bool ParseScriptLine(std::string_view line, ScriptCommand& out, std::string& err
             out.text = std::string(w[2]);
             return true;
         }
-        return Fail(error, "print wants coins, inventory, selected, garden, shop, player, log, bots, sky or store KEY, not " +
+        return Fail(error, "print wants coins, inventory, selected, garden, shop, player, log or store KEY, not " +
                                Quoted(what));
     }
     if (verb == "sky") {

@@ -34,7 +34,9 @@ void BotBehavior::Start() {
     if (!gardenPointsParent) return;
 
     if (!gardenPoints.empty()) {
-        const Vec3 around = RandomPoint(gardenPoints) + Random::InsideUnitSphere() * startSpreadRadius;
+        // Point first, then scatter: the order of the rolls is part of the behaviour.
+        const Vec3 point = RandomPoint(gardenPoints);
+        const Vec3 around = point + Random::InsideUnitSphere() * startSpreadRadius;
         NavMeshHit hit;
         if (NavMesh::SamplePosition(around, hit, 2.0f)) {
             transform().SetPosition(hit.position);
@@ -267,7 +269,10 @@ void BotBehavior::KeepClear() {
         Vec3 ahead = walker->steeringTarget() - me;
         ahead.y = 0.0f;
         // Only a body in front stops the bot; one beside or behind it lets it walk away.
-        blocked = toBody.Magnitude() < blockerRadius && ahead.Magnitude() > 1e-3f &&
+        // Counting the braking distance, the bot comes to a stand blockerRadius short of the body.
+        const float speedNow = walker->velocity().Magnitude();
+        const float braking = walker->acceleration > 0.0f ? speedNow * speedNow / (2.0f * walker->acceleration) : 0.0f;
+        blocked = toBody.Magnitude() < blockerRadius + braking && ahead.Magnitude() > 1e-3f &&
                   Dot(toBody, ahead) > 0.0f && walker->remainingDistance() > walker->stoppingDistance;
     }
     walker->isStopped = blocked;

@@ -46,6 +46,8 @@ void SkyboxWeatherController::Start() {
     if (mainSkybox) scene.skybox = mainSkybox;
     if (!sunLight) sunLight = scene.sun.Get();
     AlignSun();
+    // The rain shows only in rain, whatever the scene left it as.
+    if (GameObject* rain = rainEffectObject.Get()) rain->SetActive(false);
     if (settings.HasKey(kLaunchedKey)) {
         StartCoroutine(CycleSkyStates());
         return;
@@ -173,7 +175,17 @@ Routine SkyboxWeatherController::TransitionSkyVisuals(MaterialPtr target, Color 
         timer += Time::deltaTime();
         co_await NextFrame{};
     }
-    apply(1.0f);
+    // The end values exactly, not as a blend that rounding may leave a hair short.
+    for (size_t i = 0; i < kBlendedColors.size(); ++i) sky->SetColor(kBlendedColors[i], to[i]);
+    sky->SetVector(kSunDirection, glm::vec4(dirTo, 0.0f));
+    scene.ambientSkyColor = ambientTo[0];
+    scene.ambientEquatorColor = ambientTo[1];
+    scene.ambientGroundColor = ambientTo[2];
+    if (Light* s = sunLight.Get()) {
+        s->color = targetLightColor;
+        s->intensity = targetLightIntensity;
+    }
+    AlignSun();
     blending = false;
 }
 
