@@ -6,6 +6,7 @@
 #include "content/GameScreen.h"
 #include "content/ItemContent.h"
 #include "content/PlayerBuilder.h"
+#include "content/PlayfulProps.h"
 #include "content/SkyContent.h"
 #include "content/WorldProps.h"
 #include "core/GameManager.h"
@@ -142,6 +143,7 @@ Places BuildWorld() {
     WorldProps::BuildFence(Vec3(-fenceX, 0, fenceFar), Vec3(fenceX, 0, fenceFar), {}, &garden.transform());
     WorldProps::BuildFence(Vec3(-fenceX, 0, fenceNear), Vec3(-fenceX, 0, fenceFar), {}, &garden.transform());
     WorldProps::BuildFence(Vec3(fenceX, 0, fenceNear), Vec3(fenceX, 0, fenceFar), {}, &garden.transform());
+    PlayfulProps::Build({.gardenGate = Vec3(0.0f, 0.0f, fenceNear), .gateWidth = 3.2f, .ground = &ground});
     GameObject& gate = GameObject::Create("GardenGate", &garden.transform());
     gate.transform().SetPosition(kGardenTeleport);
     places.gardenGate = &gate.transform();

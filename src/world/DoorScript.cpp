@@ -46,6 +46,7 @@ void DoorSwing::Update() {
     const float step = speed * Time::deltaTime();
     angle = std::abs(target - angle) <= step ? target : angle + (target > angle ? step : -step);
     if (Transform* hinge = leaf.Get()) hinge->SetLocalEulerAngles(Vec3(0.0f, angle, 0.0f));
+    if (Transform* hinge = mirrorLeaf.Get()) hinge->SetLocalEulerAngles(Vec3(0.0f, -angle, 0.0f));
 }
 
 }  // namespace verdant

@@ -32,6 +32,7 @@ class DoorSwing : public Component {
 public:
     Ref<Animator> animator;      ///< whose triggers are read (and consumed) each frame
     Ref<Transform> leaf;         ///< the hinge object that turns about y
+    Ref<Transform> mirrorLeaf;   ///< a second leaf of a double door, turned the other way (may be unset)
     float openAngle = 100.0f;    ///< degrees when open
     float speed = 240.0f;        ///< degrees per second
     float angle = 0.0f;          ///< current angle
