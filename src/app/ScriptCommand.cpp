@@ -230,7 +230,7 @@ bool ParseScriptLine(std::string_view line, ScriptCommand& out, std::string& err
         out.name = std::string(w[1]);
         const std::string_view what = w[1];
         if (what == "coins" || what == "inventory" || what == "selected" || what == "garden" || what == "player" ||
-            what == "log") {
+            what == "log" || what == "bots" || what == "sky") {
             if (n != 2) return Fail(error, "print " + std::string(what) + " takes nothing more");
             return true;
         }
@@ -254,6 +254,12 @@ bool ParseScriptLine(std::string_view line, ScriptCommand& out, std::string& err
         if (n < 2) return Fail(error, "wait-for wants ui PATH [S] or a query, OP and a number [S]");
         return ParseWaitFor(split.rest[1], out, error);
     }
+    if (verb == "sky") {
+        if (n != 3 || w[1] != "set") return Fail(error, "sky wants set TAG");
+        out.kind = K::SkySet;
+        out.name = std::string(w[2]);
+        return true;
+    }
     if (verb == "screenshot") {
         if (n != 2) return Fail(error, "screenshot wants one file name");
         out.kind = K::Screenshot;
@@ -275,7 +281,9 @@ std::string ScriptHelp() {
            "  clock advance S                         move the UTC clock on, as time away\n"
            "  restart | kill                          quit and start again; end without quitting and start again\n"
            "  store set-int|set-float|set-string KEY VALUE | store delete KEY\n"
-           "  print coins|inventory|selected|garden|shop|player|log | print store KEY\n"
+           "  print coins|inventory|selected|garden|shop|player|log|bots|sky | print store KEY\n"
+           "  sky set TAG                             switch the sky at once (morning, day, evening, night, fog,\n"
+           "                                          rain, specialWeather, specialNight)\n"
            "  screenshot FILE                         the window's last frame as PNG (not headless)\n"
            "  wait-for ui PATH [S]                    run until the UI element is shown, at most S s (60)\n"
            "  wait-for coins|inventory|seeds|fruits|ripe|plants OP N [S]   run until the count compares (OP: == != < <= > >=)\n"

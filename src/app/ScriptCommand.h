@@ -43,6 +43,7 @@ struct ScriptCommand {
         Print,          ///< print WHAT [ARG]
         Screenshot,     ///< screenshot FILE
         WaitFor,        ///< wait-for ui PATH [S] | wait-for QUERY OP N [S] (ScriptWaitFor.h)
+        SkySet,         ///< sky set TAG
     };
 
     Kind kind = Kind::None;

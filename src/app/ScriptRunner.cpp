@@ -1,4 +1,5 @@
 #include "app/ScriptRunner.h"
+#include "bots/BotDebugView.h"
 
 #include "app/ScriptWaitFor.h"
 
@@ -13,6 +14,7 @@
 #include "platform/runtime/Settings.h"
 #include "platform/ui/UI.h"
 #include "shops/SeedShopManager.h"
+#include "sky/SkyDebugView.h"
 
 #include <algorithm>
 #include <cmath>
@@ -419,6 +421,7 @@ bool ScriptRunner::Execute(const ScriptCommand& c, std::string& error) {
             error = driver.Screenshot(c.name);
             return error.empty();
         }
+        case K::SkySet: return SkyDebugView::Set(c.name, error);
         default: error = "this command cannot run here"; return false;
     }
 }
@@ -542,6 +545,10 @@ bool ScriptRunner::Print(const ScriptCommand& c, std::string& error) {
         w.Key("z");
         w.Float(p.z);
         w.EndObject();
+    } else if (what == "bots") {
+        BotDebugView::Write(w);
+    } else if (what == "sky") {
+        if (!SkyDebugView::Write(w, error)) return false;
     } else if (what == "log") {
         w.Key("log");
         w.BeginArray();

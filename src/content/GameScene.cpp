@@ -1,10 +1,13 @@
 #include "content/GameScene.h"
 
 #include "analytics/FirebaseAnalyticsManager.h"
+#include "content/BotPopulation.h"
 #include "content/GameLayers.h"
 #include "content/GameScreen.h"
 #include "content/ItemContent.h"
 #include "content/PlayerBuilder.h"
+#include "content/PlayfulProps.h"
+#include "content/SkyContent.h"
 #include "content/WorldProps.h"
 #include "core/GameManager.h"
 #include "core/SceneController.h"
@@ -140,6 +143,7 @@ Places BuildWorld() {
     WorldProps::BuildFence(Vec3(-fenceX, 0, fenceFar), Vec3(fenceX, 0, fenceFar), {}, &garden.transform());
     WorldProps::BuildFence(Vec3(-fenceX, 0, fenceNear), Vec3(-fenceX, 0, fenceFar), {}, &garden.transform());
     WorldProps::BuildFence(Vec3(fenceX, 0, fenceNear), Vec3(fenceX, 0, fenceFar), {}, &garden.transform());
+    PlayfulProps::Build({.gardenGate = Vec3(0.0f, 0.0f, fenceNear), .gateWidth = 3.2f, .ground = &ground});
     GameObject& gate = GameObject::Create("GardenGate", &garden.transform());
     gate.transform().SetPosition(kGardenTeleport);
     places.gardenGate = &gate.transform();
@@ -268,6 +272,8 @@ void Build() {
     gm.playerCamera = &camera;
     SeedCollector& collector = player.AddComponent<SeedCollector>();
     collector.gm = &gm;
+    SkyContent::Build(camera.transform());
+    BotPopulation::Build({.seedsStand = places.seedsStand.Get(), .sellStand = places.sellStand.Get(), .player = &player.transform()});
     world.EndBuild();
 
     // The screen, wired to the player and the camera.

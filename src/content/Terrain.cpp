@@ -4,7 +4,7 @@
 #include "content/PropPalette.h"
 #include "content/WorldProps.h"
 
-#include "platform/gl/SkyProperties.h"
+#include "platform/render/SkyProperties.h"
 #include "platform/navigation/NavMeshSources.h"
 #include "platform/physics/Collider.h"
 #include "platform/procedural/Shapes.h"

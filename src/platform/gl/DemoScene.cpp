@@ -2,7 +2,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
-#include "platform/gl/SkyProperties.h"
+#include "platform/render/SkyProperties.h"
 #include "platform/render/Render.h"
 #include "platform/ui/UI.h"
 

@@ -3,7 +3,7 @@
 #include "GlRendererFixture.h"
 
 #include "platform/gl/DemoScene.h"
-#include "platform/gl/SkyProperties.h"
+#include "platform/render/SkyProperties.h"
 
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wunused-function"

@@ -2,7 +2,7 @@
 // sun shadows, the outline rim, lines, particles and world text, each read back from the frame.
 #include "GlRendererFixture.h"
 
-#include "platform/gl/SkyProperties.h"
+#include "platform/render/SkyProperties.h"
 
 #include <functional>
 

@@ -1,7 +1,7 @@
 #include "platform/gl/impl/ScenePass.h"
 
 #include "platform/core/Transform.h"
-#include "platform/gl/SkyProperties.h"
+#include "platform/render/SkyProperties.h"
 #include "platform/gl/impl/ShadowFit.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
@@ -320,6 +320,9 @@ void ScenePass::DrawSky(const RenderScene& scene, const ViewInfo& view, const Sc
     glm::vec3 sunDir = direction(kSunDir, sun ? -glm::vec3(sun->direction()) : D::kSunDirection);
     Color sunColor = sun ? sun->color : Color::white;
     float clouds = m.IsKeywordEnabled(P::kCloudsKeyword) ? number(kCloudsInt, D::kCloudsIntensity) : 0.0f;
+    // A material authored with the whole keyword set switches the sun, moon and stars by keyword.
+    const bool keyed = m.IsKeywordEnabled(P::kBackgroundColorsKeyword);
+    auto shown = [&](const char* keyword) { return !keyed || m.IsKeywordEnabled(keyword) ? 1.0f : 0.0f; };
 
     ctx.sky.Use();
     SetUniform(sky.inverseViewProj, view.invViewProj);
@@ -330,11 +333,11 @@ void ScenePass::DrawSky(const RenderScene& scene, const ViewInfo& view, const Sc
     SetUniform(sky.equator, glm::vec2(number(kEqHeight, D::kEquatorHeight), number(kEqSmooth, D::kEquatorSmoothness)));
     SetUniform(sky.sunDirection, sunDir);
     SetUniform(sky.sunColor, color(kSunCol, sunColor));
-    SetUniform(sky.sun, glm::vec2(number(kSunSize, D::kSunSize), number(kSunInt, D::kSunIntensity)));
+    SetUniform(sky.sun, glm::vec2(number(kSunSize, D::kSunSize), number(kSunInt, D::kSunIntensity) * shown(P::kSunKeyword)));
     SetUniform(sky.moonDirection, direction(kMoonDir, D::kMoonDirection));
     SetUniform(sky.moonColor, color(kMoonCol, D::kMoonColor));
-    SetUniform(sky.moon, glm::vec2(number(kMoonSize, D::kMoonSize), number(kMoonInt, D::kMoonIntensity)));
-    SetUniform(sky.stars, glm::vec3(number(kStarsInt, D::kStarsIntensity), number(kStarsSize, D::kStarsSize),
+    SetUniform(sky.moon, glm::vec2(number(kMoonSize, D::kMoonSize), number(kMoonInt, D::kMoonIntensity) * shown(P::kMoonKeyword)));
+    SetUniform(sky.stars, glm::vec3(number(kStarsInt, D::kStarsIntensity) * shown(P::kStarsKeyword), number(kStarsSize, D::kStarsSize),
                                     number(kStarsRot, D::kStarsRotation) * kDeg2Rad));
     // Cloud drift wraps so that the float time stays precise in long sessions.
     SetUniform(sky.clouds, glm::vec3(clouds, number(kCloudsSpeed, D::kCloudsSpeed), static_cast<float>(std::fmod(time, 100000.0))));

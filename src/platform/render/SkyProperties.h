@@ -1,4 +1,4 @@
-// src/platform/gl/SkyProperties.h
+// src/platform/render/SkyProperties.h
 // The named properties and keywords of the sky material (RenderSettings::skybox) that the renderer's
 // procedural sky reads, with the values it uses when the material does not have them. The defaults
 // make a clear day, so an empty sky material already looks right; the day cycle and the weather
@@ -13,6 +13,11 @@
 // property's w is ignored). When the material has no "_SunDirection" the sun Light's own direction is
 // used, so turning the sun object moves the sun disc too. Sizes are angular radii in radians.
 // The 3D scene's ambient light does not come from here but from RenderSettings' ambient colours.
+//
+// Keywords: the clouds are drawn only with kCloudsKeyword. A material that also enables the
+// background-mode keyword kBackgroundColorsKeyword is authored with the whole keyword set, and then
+// the sun disc, the moon and the stars show only while their own keywords are on (their intensities
+// still apply); without it they show by their intensities alone.
 #pragma once
 
 #include "platform/render/Color.h"
@@ -65,7 +70,7 @@ inline constexpr const char* kStarsRotation = "_StarsRotation";
 
 // ---- clouds ---------------------------------------------------------------------------------------
 /// Keyword: draws the cloud layer.
-inline constexpr const char* kCloudsKeyword = "CLOUDS";
+inline constexpr const char* kCloudsKeyword = "_ENABLECLOUDS_ON";
 /// Float: cover and opacity of the clouds, 0..1 (only with the keyword).
 inline constexpr const char* kCloudsIntensity = "_CloudsIntensity";
 /// Float: drift of the clouds in sky units per second.
@@ -75,6 +80,16 @@ inline constexpr const char* kCloudsSpeed = "_CloudsSpeed";
 /// Float: while the scene fog is on, how high above the horizon the sky fades into the fog colour,
 /// as the sine of the elevation (0: not at all).
 inline constexpr const char* kFogHeight = "_FogHeight";
+
+// ---- keywords of a material authored with the whole set (see the top of this file) ------------------
+/// Keyword: the material switches sun, moon and stars by their keywords (the sky is plain colours).
+inline constexpr const char* kBackgroundColorsKeyword = "_BACKGROUNDMODE_COLORS";
+/// Keyword: draws the sun disc.
+inline constexpr const char* kSunKeyword = "_ENABLESUN_ON";
+/// Keyword: draws the moon.
+inline constexpr const char* kMoonKeyword = "_ENABLEMOON_ON";
+/// Keyword: draws the stars.
+inline constexpr const char* kStarsKeyword = "_ENABLESTARS_ON";
 
 /// The clear-day values used for every property a sky material does not have.
 namespace Defaults {
