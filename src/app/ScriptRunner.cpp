@@ -502,6 +502,9 @@ bool ScriptRunner::Print(const ScriptCommand& c, std::string& error) {
         w.Key("z");
         w.Float(p.z);
         w.EndObject();
+    } else if (what == "stats") {
+        Emit(FrameStatsJson(driver.Stats()));
+        return true;
     } else if (what == "log") {
         w.Key("log");
         w.BeginArray();
