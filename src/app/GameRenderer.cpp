@@ -5,9 +5,13 @@
 #include "platform/core/Template.h"
 #include "platform/gl/GlRenderer.h"
 #include "platform/gl/IconRenderer.h"
+#include "platform/log/Log.h"
 #include "platform/render/Sprite.h"
+#include "platform/runtime/Settings.h"
+#include "platform/runtime/QualitySetting.h"
 
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -19,17 +23,42 @@ constexpr int kIconPixels = 128;
 
 class GameGlRenderer : public GlRenderer {
 public:
-    GameGlRenderer() {
+    GameGlRenderer() : GlRenderer(GameOptions()) {
         SetSpriteLookup([this](std::string_view name) { return Lookup(name); });
     }
     ~GameGlRenderer() override { SetSpriteLookup(nullptr); }
 
     void DrawFrame(World& world, int drawableWidth, int drawableHeight) override {
+        FollowQualitySetting();
         DrawWaitingIcons();
         GlRenderer::DrawFrame(world, drawableWidth, drawableHeight);
     }
 
 private:
+    static GlRendererOptions GameOptions() {
+        GlRendererOptions o;
+        o.automaticQuality = true;
+        return o;
+    }
+
+    // The player's choice in the settings store wins over the renderer's own; a change of the key
+    // (from the settings window or a script) takes effect on this frame.
+    void FollowQualitySetting() {
+        std::string text = settings.GetString(kQualityKey);
+        if (followed && text == *followed) return;
+        followed = text;
+        std::optional<QualityLevel> stored = StoredQuality();
+        if (stored) {
+            SetQuality(*stored);
+            return;
+        }
+        if (settings.HasKey(kQualityKey)) {
+            Log::Warning("[GameRenderer] The stored quality \"" + text +
+                         "\" is not low, medium or high; the renderer chooses by itself.");
+        }
+        SetAutomaticQuality();
+    }
+
     std::shared_ptr<Sprite> Lookup(std::string_view name) {
         if (auto it = drawn.find(name); it != drawn.end()) return it->second;
         if (ItemContent::IconTemplate(name) && !failed.contains(std::string(name))) waiting.emplace(name);
@@ -55,6 +84,7 @@ private:
     std::map<std::string, std::shared_ptr<Sprite>, std::less<>> drawn;
     std::set<std::string, std::less<>> waiting;
     std::set<std::string, std::less<>> failed;
+    std::optional<std::string> followed;  // the stored text last applied
 };
 
 }  // namespace

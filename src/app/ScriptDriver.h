@@ -4,6 +4,7 @@
 // desktop loop one turn at a time, on real time, drawing into the window.
 #pragma once
 
+#include "app/FrameStats.h"
 #include "app/GameLaunch.h"
 
 #include <csignal>
@@ -28,6 +29,8 @@ public:
     virtual bool Restart(bool kill) = 0;
     /// Writes the last shown frame to a PNG file; empty on success, else why not.
     virtual std::string Screenshot(const std::string& path) = 0;
+    /// The frame rate and what the last frame drew (`print stats`).
+    virtual FrameStats Stats() = 0;
     /// True when a press should be a finger on the screen rather than the mouse (--touch).
     bool touch() { return game().options().touch; }
 };
@@ -43,10 +46,13 @@ public:
     std::optional<double> fixedStep() const override;
     bool Restart(bool kill) override;
     std::string Screenshot(const std::string& path) override;
+    /// The CPU time of the game's frames (averaged), nothing drawn.
+    FrameStats Stats() override;
 
 private:
     GameLaunch& launch;
     const volatile std::sig_atomic_t* stop;
+    double frameMs = 0.0;  // averaged CPU time of Runtime::Step
 };
 
 }  // namespace verdant

@@ -549,6 +549,9 @@ bool ScriptRunner::Print(const ScriptCommand& c, std::string& error) {
         BotDebugView::Write(w);
     } else if (what == "sky") {
         if (!SkyDebugView::Write(w, error)) return false;
+    } else if (what == "stats") {
+        Emit(FrameStatsJson(driver.Stats()));
+        return true;
     } else if (what == "log") {
         w.Key("log");
         w.BeginArray();

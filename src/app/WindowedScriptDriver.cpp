@@ -67,4 +67,9 @@ std::string WindowedScriptDriver::Screenshot(const std::string& path) {
     return "";
 }
 
+FrameStats WindowedScriptDriver::Stats() {
+    if (auto* gl = dynamic_cast<GlRenderer*>(renderer.get())) return StatsOf(*gl);
+    return FrameStats{};
+}
+
 }  // namespace verdant

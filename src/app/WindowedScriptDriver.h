@@ -36,6 +36,7 @@ public:
     std::optional<double> fixedStep() const override { return std::nullopt; }
     bool Restart(bool kill) override;
     std::string Screenshot(const std::string& path) override;
+    FrameStats Stats() override;
 
 private:
     void CloseWindow();

@@ -3,10 +3,12 @@
 #include "AppFixture.h"
 
 #include "app/WindowedScriptDriver.h"
+#include "platform/runtime/QualitySetting.h"
 
 #include <SDL2/SDL.h>
 
 #include <filesystem>
+#include <cstdlib>
 #include <fstream>
 #include "support/SkipOutsideCi.h"
 
@@ -76,6 +78,53 @@ TEST_F(WindowedScriptTest, RunsOnRealTimeSavesAScreenshotAndRestartsInANewWindow
     const double before = runtime().world().clock().unscaledTime;
     Run("wait 0.25\n");
     EXPECT_GE(runtime().world().clock().unscaledTime - before, 0.25);
+}
+
+}  // namespace
+}  // namespace verdant::test
+
+namespace verdant::test {
+namespace {
+
+// A number after "key": in an answer line; -1 when missing.
+double NumberAfter(const std::string& line, const std::string& key) {
+    size_t at = line.find("\"" + key + "\":");
+    if (at == std::string::npos) return -1.0;
+    return std::strtod(line.c_str() + at + key.size() + 3, nullptr);
+}
+
+// The frame statistics answer in the window, and the quality follows the stored choice at once.
+TEST_F(WindowedScriptTest, StatsAnswerFromTheRendererAndQualityFollowsTheStore) {
+    int status = -1;
+    std::vector<std::string> lines = Run(
+        "store set-string quality medium\n"
+        "frames 3\n"
+        "print stats\n"
+        "store set-string quality low\n"
+        "frames 2\n"
+        "print stats\n"
+        "store set-string quality nonsense\n"
+        "frames 2\n"
+        "print stats\n",
+        &status);
+    EXPECT_EQ(status, kScriptOk) << (lines.empty() ? "" : lines.back());
+    ASSERT_EQ(lines.size(), 3u);
+    const std::string& s = lines[0];
+    EXPECT_EQ(s.rfind("{\"stats\":{\"fps\":", 0), 0u) << s;
+    EXPECT_NE(s.find("\"quality\":\"medium\"}}"), std::string::npos) << s;
+    EXPECT_NE(lines[1].find("\"quality\":\"low\""), std::string::npos) << lines[1];
+    EXPECT_GT(NumberAfter(s, "fps"), 0.0);
+    EXPECT_GT(NumberAfter(s, "frame_ms"), 0.0);
+    EXPECT_GT(NumberAfter(s, "draws"), 0.0);
+    EXPECT_GE(NumberAfter(s, "triangles"), 0.0);  // the test scene may show no mesh
+    for (const char* pass : {"shadow", "opaque", "sky", "transparent", "effects", "post", "ui", "copy"}) {
+        EXPECT_GE(NumberAfter(s, pass), 0.0) << pass;
+    }
+    // A value that names no level hands the choice back to the renderer: the device decides.
+    EXPECT_TRUE(QualityIsAutomatic());
+    EXPECT_NE(lines[2].find(std::string("\"quality\":\"") + std::string(QualityName(Quality())) + "\""),
+              std::string::npos)
+        << lines[2];
 }
 
 }  // namespace

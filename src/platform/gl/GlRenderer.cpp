@@ -6,6 +6,7 @@
 #include "platform/gl/Font.h"
 #include "platform/gl/impl/EffectsPass.h"
 #include "platform/gl/impl/GlContext.h"
+#include "platform/gl/impl/PostPass.h"
 #include "platform/gl/impl/ScenePass.h"
 #include "platform/gl/impl/UiPass.h"
 #include "platform/log/Log.h"
@@ -18,10 +19,12 @@
 #include <SDL.h>
 #include <stb/stb_image_write.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cmath>
 #include <map>
+#include <optional>
 #include <set>
 
 namespace verdant {
@@ -46,6 +49,7 @@ struct GlRenderer::Impl {
     ScenePass scenePass;
     EffectsPass effects;
     UiPass ui;
+    PostPass post;
     RenderScene scene;
     UiPass::SpriteResolver resolver;
     std::map<std::string, std::shared_ptr<Sprite>, std::less<>> sprites;
@@ -57,6 +61,16 @@ struct GlRenderer::Impl {
     bool hasFrame = false;
 
     int errorChecks = 0;                // frames whose GL errors are looked at (see CheckErrors)
+
+    QualityLevel level = QualityLevel::High;
+    bool automatic = false;
+    std::string deviceName;             // GL_RENDERER, known after the first frame
+    QualityProbe probe;
+    std::chrono::steady_clock::time_point lastStart{};
+    bool started = false;
+    double intervalMs = 0.0;            // averaged time between frame starts
+
+    void ChooseFromDevice();
 
     bool EnsureInit();
     void CheckErrors();
@@ -81,19 +95,28 @@ bool GlRenderer::Impl::EnsureInit() {
         GlProgram* program;
     };
     for (Named n : {Named{"lit", &ctx.lit}, Named{"shadow", &ctx.shadow}, Named{"sky", &ctx.sky},
-                    Named{"outline", &ctx.outline}, Named{"unlit", &ctx.unlit}, Named{"ui", &ctx.ui}}) {
+                    Named{"outline", &ctx.outline}, Named{"unlit", &ctx.unlit}, Named{"ui", &ctx.ui},
+                    Named{"post", &ctx.post}}) {
         if (!n.program->Build(*FindShaderSource(n.name), dialect)) return false;  // logged by Build
     }
     glGenVertexArrays(1, &ctx.emptyVao);
-    if (!scenePass.Init(ctx) || !effects.Init(ctx) || !ui.Init(ctx)) {
+    if (!scenePass.Init(ctx) || !effects.Init(ctx) || !ui.Init(ctx) || !post.Init(ctx)) {
         Log::Error("[GlRenderer] A program lacks the uniforms the renderer sets; nothing will be drawn.");
         return false;
     }
     glContext = SDL_GL_GetCurrentContext();
     initialized = true;
+    deviceName = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    if (automatic) ChooseFromDevice();
     Log::Debug(std::string("[GlRenderer] Drawing with ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) +
                " on " + reinterpret_cast<const char*>(glGetString(GL_RENDERER)) + ".");
     return true;
+}
+
+void GlRenderer::Impl::ChooseFromDevice() {
+    level = QualityForDevice(deviceName, IsDesktopGl());
+    probe.Restart();
+    Log::Debug("[GlRenderer] Quality " + std::string(QualityName(level)) + " for " + deviceName + ".");
 }
 
 void GlRenderer::Impl::CheckErrors() {
@@ -147,6 +170,8 @@ ViewInfo GlRenderer::Impl::MakeView(const Camera& camera, int w, int h) const {
 
 GlRenderer::GlRenderer(GlRendererOptions options) : impl(std::make_unique<Impl>()) {
     impl->ctx.options = options;
+    impl->level = options.quality;
+    impl->automatic = options.automaticQuality;
     std::string path = Font::FindDefaultFontPath(options.fontPath);
     if (!path.empty()) impl->ctx.font = Font::Load(path);
     if (!impl->ctx.font) Log::Error("[GlRenderer] No font could be loaded; text is not drawn and is measured roughly.");
@@ -165,6 +190,24 @@ GlRenderer::~GlRenderer() {
 const GlFrameStats& GlRenderer::stats() const { return impl->ctx.stats; }
 void GlRenderer::SetBatching(bool on) { impl->ctx.options.batching = on; }
 bool GlRenderer::ready() const { return impl->initialized; }
+
+void GlRenderer::SetQuality(QualityLevel level) {
+    if (!impl->automatic && impl->level == level) return;
+    impl->automatic = false;
+    impl->level = level;
+    Log::Debug("[GlRenderer] Quality " + std::string(QualityName(level)) + " as chosen.");
+}
+
+void GlRenderer::SetAutomaticQuality() {
+    if (impl->automatic) return;
+    impl->automatic = true;
+    if (impl->initialized) impl->ChooseFromDevice();  // else on the first frame, once the device is known
+}
+
+QualityLevel GlRenderer::Quality() const { return impl->level; }
+bool GlRenderer::automaticQuality() const { return impl->automatic; }
+const std::string& GlRenderer::deviceName() const { return impl->deviceName; }
+double GlRenderer::frameIntervalMs() const { return impl->intervalMs; }
 
 void GlRenderer::RegisterSprite(std::string name, std::shared_ptr<Sprite> sprite) {
     impl->warnedSprites.erase(name);
@@ -196,6 +239,13 @@ void GlRenderer::InstallTextMeasurer(World& world) {
 void GlRenderer::DrawFrame(World& world, int w, int h) {
     using Clock = std::chrono::steady_clock;
     auto t0 = Clock::now();
+    if (impl->started) {
+        // About half a second of frames at 60 Hz carry the average.
+        double dt = std::chrono::duration<double, std::milli>(t0 - impl->lastStart).count();
+        impl->intervalMs = impl->intervalMs <= 0.0 ? dt : impl->intervalMs + (dt - impl->intervalMs) * (1.0 / 30.0);
+    }
+    impl->started = true;
+    impl->lastStart = t0;
     GlContext& ctx = impl->ctx;
     ctx.stats = GlFrameStats{};
     if (w <= 0 || h <= 0 || !impl->EnsureInit()) return;
@@ -203,12 +253,28 @@ void GlRenderer::DrawFrame(World& world, int w, int h) {
     if (Screen::width() != w || Screen::height() != h) Screen::SetSize(w, h);
     InstallTextMeasurer(world);
     ++ctx.frame;
+    ctx.profile = ProfileFor(impl->level, ctx.options);
+    ctx.stats.quality = impl->level;
 
     auto tCollect = Clock::now();
     impl->scene.Collect(world);
     ctx.stats.collectMs = MillisecondsSince(tCollect);
-    if (!ctx.targets.Ensure(w, h, ctx.options.msaaSamples)) return;
+    const QualityProfile& q = ctx.profile;
+    int sceneW = std::max(1, static_cast<int>(std::lround(w * q.renderScale)));
+    int sceneH = std::max(1, static_cast<int>(std::lround(h * q.renderScale)));
+    if (!ctx.targets.Ensure(w, h, q.msaaSamples, sceneW, sceneH, q.edgeFilter)) return;
+    sceneW = ctx.targets.sceneWidth();
+    sceneH = ctx.targets.sceneHeight();
 
+    GlPassTimes& passes = ctx.stats.passes;
+    auto tPass = Clock::now();
+    // Ends a pass: its time (and with finishPasses the driver's drawing of it) goes to into.
+    auto endPass = [&](double& into) {
+        if (ctx.options.finishPasses) glFinish();
+        auto now = Clock::now();
+        into += std::chrono::duration<double, std::milli>(now - tPass).count();
+        tPass = now;
+    };
     double prepare = 0.0;  // CPU work of culling, batching and building vertices, summed over the passes
     glFrontFace(GL_CW);  // fronts are clockwise in the engine's left-handed frame
     glCullFace(GL_BACK);
@@ -219,6 +285,8 @@ void GlRenderer::DrawFrame(World& world, int w, int h) {
     glStencilMask(0xFF);
     bool first = true;
     for (Camera* camera : impl->scene.cameras()) {
+        // The view keeps the window's size even when drawn smaller: sizes given in pixels (outline
+        // widths, world text) then keep their size on screen.
         ViewInfo view = impl->MakeView(*camera, w, h);
         auto tPrepare = Clock::now();
         SceneLighting light = impl->scenePass.Lighting(impl->scene, view, ctx);
@@ -226,9 +294,11 @@ void GlRenderer::DrawFrame(World& world, int w, int h) {
         impl->effects.Prepare(impl->scene, view, ctx);
         prepare += MillisecondsSince(tPrepare);
         impl->scenePass.Upload(ctx);
+        tPass = Clock::now();
         impl->scenePass.DrawShadowMap(light, ctx);
+        endPass(passes.shadow);
         glBindFramebuffer(GL_FRAMEBUFFER, ctx.targets.sceneFbo());
-        glViewport(0, 0, w, h);
+        glViewport(0, 0, sceneW, sceneH);
         glDepthMask(GL_TRUE);
         if (first) {
             glClearColor(camera->backgroundColor.x, camera->backgroundColor.y, camera->backgroundColor.z, 1.0f);
@@ -237,29 +307,37 @@ void GlRenderer::DrawFrame(World& world, int w, int h) {
             glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);  // later cameras draw over the earlier ones
         }
         impl->scenePass.DrawOpaque(view, light, ctx);
+        endPass(passes.opaque);
         impl->scenePass.DrawSky(impl->scene, view, light, world.clock().time, ctx);
+        endPass(passes.sky);
         impl->scenePass.DrawOutlines(impl->scene, view, ctx);
         impl->scenePass.DrawTransparent(view, light, ctx);
+        endPass(passes.transparent);
         impl->effects.Draw(view, light, ctx);
+        endPass(passes.effects);
         first = false;
     }
     if (first) {  // no camera: an empty frame under the UI
         glBindFramebuffer(GL_FRAMEBUFFER, ctx.targets.sceneFbo());
-        glViewport(0, 0, w, h);
+        glViewport(0, 0, sceneW, sceneH);
         glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     }
-    auto tResolve = Clock::now();
+    tPass = Clock::now();
     ctx.targets.Resolve();
-    ctx.stats.copyMs += MillisecondsSince(tResolve);
+    ctx.stats.copyMs += MillisecondsSince(tPass);
+    impl->post.Draw(ctx, q.edgeFilter);
+    endPass(passes.post);
     glBindFramebuffer(GL_FRAMEBUFFER, ctx.targets.frameFbo());
     auto tUi = Clock::now();
     double flushBefore = ctx.stats.submitMs;
     impl->ui.Draw(world, w, h, ctx, impl->resolver);
     prepare += MillisecondsSince(tUi) - (ctx.stats.submitMs - flushBefore);
+    endPass(passes.ui);
     auto tPresent = Clock::now();
     ctx.targets.Present();
     ctx.stats.copyMs += MillisecondsSince(tPresent);
+    endPass(passes.copy);
     glBindVertexArray(0);
     if (ctx.frame % kSweepInterval == 0) {
         ctx.meshes.Sweep(ctx.frame);
@@ -270,6 +348,18 @@ void GlRenderer::DrawFrame(World& world, int w, int h) {
     ctx.stats.prepareMs = prepare;
     ctx.stats.cpuMs = MillisecondsSince(t0);
     ctx.stats.submitMs = ctx.stats.cpuMs - ctx.stats.collectMs - ctx.stats.prepareMs;
+    if (impl->automatic && impl->level != QualityLevel::Low && impl->probe.measuring()) {
+        // While the first frames are measured, each is finished so that its cost is the driver's too.
+        glFinish();
+        if (std::optional<QualityLevel> lower = impl->probe.Feed(impl->level, MillisecondsSince(t0))) {
+            char median[32];
+            std::snprintf(median, sizeof median, "%.1f", impl->probe.lastMedianMs());
+            impl->level = *lower;
+            Log::Debug("[GlRenderer] Frames took " + std::string(median) + " ms; quality lowered to " +
+                      std::string(QualityName(*lower)) + ".");
+        }
+    }
+    world.GetOrAddService<RenderQuality>().Report(impl->level, impl->automatic);
 }
 
 bool GlRenderer::ReadFrame(std::vector<Color32>& pixels, int& width, int& height) {

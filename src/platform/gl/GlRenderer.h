@@ -23,6 +23,7 @@
 
 #include "platform/render/Color.h"
 #include "platform/render/FrameRenderer.h"
+#include "platform/render/RenderQuality.h"
 
 #include <functional>
 #include <memory>
@@ -45,6 +46,22 @@ struct GlRendererOptions {
     std::string fontPath;           ///< TrueType file of the default font; empty: $VERDANT_FONT, then DejaVu Sans
     bool batching = true;           ///< one instanced draw per mesh+material; false: one draw per object
     bool frustumCulling = true;     ///< skip objects whose bounds are outside the view
+    QualityLevel quality = QualityLevel::High;  ///< level to draw at (High: the settings above as they are)
+    bool automaticQuality = false;  ///< pick the level from the device and the first frames' cost instead
+    bool finishPasses = false;      ///< wait for each pass, so pass times include the driver's drawing (measuring)
+};
+
+/// Time of each part of a frame in milliseconds: issuing its GL calls, and with finishPasses also
+/// waiting for the driver to draw them.
+struct GlPassTimes {
+    double shadow = 0.0;       ///< the sun's shadow map
+    double opaque = 0.0;       ///< clear and opaque batches
+    double sky = 0.0;
+    double transparent = 0.0;  ///< outlines and blended batches
+    double effects = 0.0;      ///< lines, particles, world text
+    double post = 0.0;         ///< multisample resolve, or scaling up and the edge filter
+    double ui = 0.0;
+    double copy = 0.0;         ///< the frame to the window
 };
 
 /// What the last frame cost and did.
@@ -57,6 +74,11 @@ struct GlFrameStats {
     int instancesDrawn = 0;     ///< mesh instances drawn in the camera passes
     int instancesCulled = 0;    ///< mesh instances left out by frustum culling
     int shadowCasters = 0;      ///< instances drawn into the shadow map
+    int triangles = 0;          ///< triangles of the mesh draws of the camera passes
+    int shadowTriangles = 0;    ///< triangles drawn into the shadow map
+    bool shadowMapReused = false;  ///< the shadow map was kept from an earlier frame (nothing moved)
+    QualityLevel quality = QualityLevel::High;  ///< the level the frame was drawn at
+    GlPassTimes passes;         ///< time per part of the frame
     int meshUploads = 0;        ///< meshes uploaded (new or changed) this frame
     int textureUploads = 0;     ///< textures uploaded this frame
     int uiElements = 0;         ///< UI graphics drawn
@@ -98,6 +120,22 @@ public:
     void SetBatching(bool on);
     /// True once GL objects were made and every program built (after the first DrawFrame).
     bool ready() const;
+
+    /// Draws at level from the next frame on, whatever the device (the player's choice).
+    void SetQuality(QualityLevel level);
+    /// Picks the level from the device on the next frame, then lowers it while the first frames are
+    /// too slow (see QualityProbe).
+    void SetAutomaticQuality();
+    /// The level frames are drawn at (before the first frame in automatic mode: High until the
+    /// device is known).
+    QualityLevel Quality() const;
+    /// True when the renderer picks the level itself.
+    bool automaticQuality() const;
+    /// The driver's GL_RENDERER string (empty before the first frame).
+    const std::string& deviceName() const;
+    /// Milliseconds between the starts of the last frames, averaged over about half a second (0 before
+    /// two frames): what the player sees as the frame rate.
+    double frameIntervalMs() const;
 
     /// Makes a sprite known under a name UI images use.
     void RegisterSprite(std::string name, std::shared_ptr<Sprite> sprite);

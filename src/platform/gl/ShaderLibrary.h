@@ -17,7 +17,7 @@ enum class GlslDialect { Desktop330, Es300 };
 
 /// One program's stages, without their version header.
 struct ShaderSource {
-    const char* name;      ///< "lit", "shadow", "sky", "outline", "unlit", "ui"
+    const char* name;      ///< "lit", "shadow", "sky", "outline", "unlit", "ui", "post"
     const char* vertex;    ///< vertex stage body
     const char* fragment;  ///< fragment stage body
 };

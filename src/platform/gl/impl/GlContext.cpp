@@ -70,7 +70,7 @@ void GlContext::Release() {
         if (v) glDeleteVertexArrays(1, &v);
     }
     if (fontAtlas) glDeleteTextures(1, &fontAtlas);
-    for (GlProgram* p : {&lit, &shadow, &sky, &outline, &unlit, &ui}) p->Release();
+    for (GlProgram* p : {&lit, &shadow, &sky, &outline, &unlit, &ui, &post}) p->Release();
     Abandon();
 }
 
@@ -82,7 +82,7 @@ void GlContext::Abandon() {
     uiVertices.Abandon();
     targets.Abandon();
     shadowMap.Abandon();
-    for (GlProgram* p : {&lit, &shadow, &sky, &outline, &unlit, &ui}) p->Abandon();
+    for (GlProgram* p : {&lit, &shadow, &sky, &outline, &unlit, &ui, &post}) p->Abandon();
     quadIndices = emptyVao = effectVao = uiVao = fontAtlas = 0;
     quadCapacity = 0;
     fontAtlasEdge = 0;

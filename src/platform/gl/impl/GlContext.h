@@ -6,6 +6,7 @@
 
 #include "platform/gl/Font.h"
 #include "platform/gl/GlRenderer.h"
+#include "platform/gl/QualityProfile.h"
 #include "platform/gl/impl/GlProgram.h"
 #include "platform/gl/impl/GpuResources.h"
 
@@ -47,7 +48,8 @@ struct SceneLighting {
 /// GL objects and counters shared by the passes.
 struct GlContext {
     GlRendererOptions options;
-    GlProgram lit, shadow, sky, outline, unlit, ui;
+    QualityProfile profile;   ///< what the frame's quality level turns on
+    GlProgram lit, shadow, sky, outline, unlit, ui, post;
     MeshCache meshes;
     TextureCache textures;
     RingBuffer instanceBuffer;

@@ -335,16 +335,31 @@ void RingBuffer::Abandon() {
 
 FrameTargets::~FrameTargets() { Release(); }
 
-bool FrameTargets::Ensure(int width, int height, int wantSamples) {
+bool FrameTargets::Ensure(int width, int height, int wantSamples, int sceneW, int sceneH, bool sceneTexture) {
     GLint maxSamples = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
     int s = std::clamp(wantSamples, 0, static_cast<int>(maxSamples));
     if (s == 1) s = 0;
-    if (frame && width == w && height == h && s == samples) return true;
+    // Multisampled views are resolved by a blit, which cannot scale them.
+    if (s > 0) {
+        sceneW = width;
+        sceneH = height;
+        sceneTexture = false;
+    }
+    sceneW = std::clamp(sceneW, 1, width);
+    sceneH = std::clamp(sceneH, 1, height);
+    bool post = sceneTexture || sceneW != width || sceneH != height;
+    if (frame && width == w && height == h && s == samples && post == (postFbo != 0) &&
+        (!post || (sceneW == sw && sceneH == sh))) {
+        return true;
+    }
     Release();
     w = width;
     h = height;
+    sw = sceneW;
+    sh = sceneH;
     samples = s;
+    texture = post;
     glGenFramebuffers(1, &frame);
     glBindFramebuffer(GL_FRAMEBUFFER, frame);
     glGenRenderbuffers(1, &frameColor);
@@ -358,6 +373,24 @@ bool FrameTargets::Ensure(int width, int height, int wantSamples) {
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, frameDepth);
     }
     bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    if (ok && post) {
+        glGenFramebuffers(1, &postFbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, postFbo);
+        glGenTextures(1, &postColor);
+        glBindTexture(GL_TEXTURE_2D, postColor);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, sw, sh, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, postColor, 0);
+        glGenRenderbuffers(1, &postDepth);
+        glBindRenderbuffer(GL_RENDERBUFFER, postDepth);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, sw, sh);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, postDepth);
+        ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    }
     if (ok && s > 0) {
         glGenFramebuffers(1, &msaaFbo);
         glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo);
@@ -398,7 +431,9 @@ void FrameTargets::Present() const {
 void FrameTargets::Release() {
     if (frame) glDeleteFramebuffers(1, &frame);
     if (msaaFbo) glDeleteFramebuffers(1, &msaaFbo);
-    GLuint rbs[] = {frameColor, frameDepth, msaaColor, msaaDepth};
+    if (postFbo) glDeleteFramebuffers(1, &postFbo);
+    if (postColor) glDeleteTextures(1, &postColor);
+    GLuint rbs[] = {frameColor, frameDepth, msaaColor, msaaDepth, postDepth};
     for (GLuint rb : rbs) {
         if (rb) glDeleteRenderbuffers(1, &rb);
     }

@@ -139,15 +139,26 @@ private:
     int current = 0;
 };
 
-/// The frame's colour and depth targets: the 3D view (multisampled when asked) and the resolved
-/// frame the UI is drawn on, which is then shown and read back for screenshots.
+/// The frame's colour and depth targets: the 3D view and the full-size frame the UI is drawn on,
+/// which is then shown and read back for screenshots. The 3D view is drawn into the frame itself, into
+/// a multisampled target resolved into it, or (at a render scale, or for the edge filter) into a
+/// texture that a post pass draws into the frame.
 class FrameTargets {
 public:
     ~FrameTargets();
-    /// Makes the targets w x h with up to samples (0: none); false when the driver refuses them.
-    bool Ensure(int w, int h, int samples);
+    /// Makes the targets: the frame w x h, the 3D view sceneW x sceneH with up to samples (0: none;
+    /// multisampling keeps the view at the frame's size), in a texture when sceneTexture or when the
+    /// view is smaller than the frame. False when the driver refuses them.
+    bool Ensure(int w, int h, int samples, int sceneW, int sceneH, bool sceneTexture);
+    /// Makes the targets w x h with up to samples and the 3D view drawn straight into them.
+    bool Ensure(int width, int height, int wantSamples) { return Ensure(width, height, wantSamples, width, height, false); }
     /// The target the 3D view is drawn into.
-    GLuint sceneFbo() const { return msaaFbo ? msaaFbo : frame; }
+    GLuint sceneFbo() const { return msaaFbo ? msaaFbo : postFbo ? postFbo : frame; }
+    /// The 3D view's texture for the post pass (0: the view is not in a texture).
+    GLuint sceneTexture() const { return postColor; }
+    /// Size of the 3D view in pixels.
+    int sceneWidth() const { return postFbo ? sw : w; }
+    int sceneHeight() const { return postFbo ? sh : h; }
     /// The resolved frame.
     GLuint frameFbo() const { return frame; }
     /// Copies the multisampled view into the frame (nothing without multisampling).
@@ -161,15 +172,18 @@ public:
     void Release();
     /// Forgets them without GL calls.
     void Abandon() {
-        frame = frameColor = frameDepth = msaaFbo = msaaColor = msaaDepth = 0;
-        w = h = 0;
+        frame = frameColor = frameDepth = msaaFbo = msaaColor = msaaDepth = postFbo = postColor = postDepth = 0;
+        w = h = sw = sh = 0;
         samples = -1;
+        texture = false;
     }
 
 private:
     GLuint frame = 0, frameColor = 0, frameDepth = 0;
     GLuint msaaFbo = 0, msaaColor = 0, msaaDepth = 0;
-    int w = 0, h = 0, samples = -1;
+    GLuint postFbo = 0, postColor = 0, postDepth = 0;  // postColor is a texture
+    int w = 0, h = 0, sw = 0, sh = 0, samples = -1;
+    bool texture = false;
 };
 
 /// The sun's depth map, sampled with hardware comparison.

@@ -13,7 +13,9 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace verdant {
 
@@ -105,7 +107,7 @@ SceneLighting ScenePass::Lighting(const RenderScene& scene, const ViewInfo& view
     if (const Light* sun = scene.sun()) {
         l.sunDirection = -glm::vec3(sun->direction());
         l.sunColor = Rgb(sun->color) * std::max(sun->intensity, 0.0f);
-        if (sun->castsShadows() && ctx.options.shadowMapSize > 0 && ctx.shadowMap.Ensure(ctx.options.shadowMapSize)) {
+        if (sun->castsShadows() && ctx.profile.shadowMapSize > 0 && ctx.shadowMap.Ensure(ctx.profile.shadowMapSize)) {
             Vec3 focus = CameraFocus(view.position, view.forward);
             ShadowFit fit = FitSunShadow(focus, sun->direction(), ctx.options.shadowDistance, ctx.shadowMap.size());
             l.shadows = true;
@@ -113,8 +115,9 @@ SceneLighting ScenePass::Lighting(const RenderScene& scene, const ViewInfo& view
             glm::mat4 bias = glm::translate(glm::mat4(1.0f), glm::vec3(0.5f)) * glm::scale(glm::mat4(1.0f), glm::vec3(0.5f));
             l.shadowMatrix = bias * fit.viewProj;
             float spread = sun->shadows == LightShadows::Soft ? 1.0f : 0.5f;
+            float filter = ctx.profile.shadowTaps >= 9 ? 0.0f : ctx.profile.shadowTaps >= 4 ? 1.0f : 2.0f;
             l.shadowParams = glm::vec4(Clamp01(sun->shadowStrength), spread / static_cast<float>(ctx.shadowMap.size()),
-                                       fit.texelSize * 1.5f, 0.0f);
+                                       fit.texelSize * 1.5f, filter);
         }
     }
     if (s) {
@@ -141,6 +144,9 @@ void ScenePass::Prepare(const RenderScene& scene, const ViewInfo& view, const Sc
     Planes sun = FrustumPlanes(light.shadowViewProj);
     bool cull = ctx.options.frustumCulling;
     bool shadows = light.shadows;
+    // Objects smaller than this (largest world extent) stay out of the shadow map: the shadows of
+    // fruit and grass are a few texels that cost a whole pass over their triangles.
+    float halfSmallest = 0.5f * ctx.profile.smallCasterSize;
     // One walk over the instances tests each against the view and the shadow square, so the
     // instance data is read once per camera; the visible ones of a batch end up side by side.
     for (const DrawBatch& b : scene.batches()) {
@@ -161,7 +167,8 @@ void ScenePass::Prepare(const RenderScene& scene, const ViewInfo& view, const Sc
             } else {
                 ++ctx.stats.instancesCulled;
             }
-            if (casts && inst.castShadows && Inside(sun, box)) {
+            bool big = halfSmallest <= 0.0f || std::max({box.extents.x, box.extents.y, box.extents.z}) >= halfSmallest;
+            if (casts && inst.castShadows && big && Inside(sun, box)) {
                 shadowData.emplace_back();
                 Write(shadowData.back(), inst.localToWorld, false);
             }
@@ -178,6 +185,37 @@ void ScenePass::Prepare(const RenderScene& scene, const ViewInfo& view, const Sc
             ctx.stats.shadowCasters += shadowCount;
         }
     }
+    if (shadows && ctx.profile.reuseShadowMap) shadowSignature = ShadowSignature(light, ctx);
+}
+
+uint64_t ScenePass::ShadowSignature(const SceneLighting& light, const GlContext& ctx) const {
+    // Everything the shadow map's texels depend on: the map, the sun's view and each caster's mesh
+    // and place. Two frames with the same signature draw the same map.
+    uint64_t h = 0x243f6a8885a308d3ull;
+    auto mix = [&h](uint64_t v) {
+        h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+    };
+    auto mixBytes = [&mix](const void* data, size_t bytes) {
+        const auto* p = static_cast<const unsigned char*>(data);
+        size_t i = 0;
+        for (; i + 8 <= bytes; i += 8) {
+            uint64_t v;
+            std::memcpy(&v, p + i, 8);
+            mix(v);
+        }
+        for (; i < bytes; ++i) mix(p[i]);
+    };
+    mix(ctx.shadowMap.texture());
+    mix(static_cast<uint64_t>(ctx.shadowMap.size()));
+    mixBytes(&light.shadowViewProj[0][0], sizeof(light.shadowViewProj));
+    for (const VisibleBatch& b : shadowBatches) {
+        mix(reinterpret_cast<uintptr_t>(b.gpu));
+        mix(b.gpu->version);
+        mix(b.gpu->vao);
+        mix(static_cast<uint64_t>(b.count));
+    }
+    mixBytes(shadowData.data(), shadowData.size() * sizeof(InstanceData));
+    return h;
 }
 
 void ScenePass::Upload(GlContext& ctx) {
@@ -188,7 +226,8 @@ void ScenePass::Upload(GlContext& ctx) {
     ctx.instanceBuffer.Upload(GL_ARRAY_BUFFER, instanceData.data(), instanceData.size() * sizeof(InstanceData));
 }
 
-void ScenePass::DrawInstances(const VisibleBatch& b, GlContext& ctx, int& counter) const {
+void ScenePass::DrawInstances(const VisibleBatch& b, GlContext& ctx, int& counter, int& triangles) const {
+    triangles += b.gpu->indexCount / 3 * b.count;
     glBindVertexArray(b.gpu->vao);
     ctx.instanceBuffer.Bind(GL_ARRAY_BUFFER);
     if (ctx.options.batching) {
@@ -207,7 +246,16 @@ void ScenePass::DrawInstances(const VisibleBatch& b, GlContext& ctx, int& counte
 }
 
 void ScenePass::DrawShadowMap(const SceneLighting& light, GlContext& ctx) {
-    if (!light.shadows) return;
+    if (!light.shadows) {
+        drawnShadowValid = false;
+        return;
+    }
+    if (ctx.profile.reuseShadowMap && drawnShadowValid && drawnShadowSignature == shadowSignature) {
+        ctx.stats.shadowMapReused = true;
+        return;
+    }
+    drawnShadowValid = ctx.profile.reuseShadowMap;
+    drawnShadowSignature = shadowSignature;
     glBindFramebuffer(GL_FRAMEBUFFER, ctx.shadowMap.fbo());
     glViewport(0, 0, ctx.shadowMap.size(), ctx.shadowMap.size());
     glDepthMask(GL_TRUE);
@@ -221,7 +269,7 @@ void ScenePass::DrawShadowMap(const SceneLighting& light, GlContext& ctx) {
     glPolygonOffset(1.5f, 4.0f);
     ctx.shadow.Use();
     SetUniform(shadowViewProj, light.shadowViewProj);
-    for (const VisibleBatch& b : shadowBatches) DrawInstances(b, ctx, ctx.stats.shadowDrawCalls);
+    for (const VisibleBatch& b : shadowBatches) DrawInstances(b, ctx, ctx.stats.shadowDrawCalls, ctx.stats.shadowTriangles);
     glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
@@ -279,7 +327,7 @@ void ScenePass::DrawBatches(const ViewInfo& view, const SceneLighting& light, Gl
         SetUniform(lit.alphaCutoff, cutoff);
         Enable(GL_CULL_FACE, !(m.HasProperty(kCull) && m.GetFloat(kCull) == 0.0f));
         glBindTexture(GL_TEXTURE_2D, ctx.textures.Get(m.mainTexture, ctx.frame, ctx.stats));
-        DrawInstances(b, ctx, ctx.stats.meshDrawCalls);
+        DrawInstances(b, ctx, ctx.stats.meshDrawCalls, ctx.stats.triangles);
     }
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);

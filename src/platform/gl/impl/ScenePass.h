@@ -7,11 +7,15 @@
 // square's), and the visible ones of a batch are written one after another into the frame's
 // instance buffer, so a batch is one instanced draw whatever its size. With batching off (a debug
 // switch for measuring) every instance is its own draw.
+//
+// Quality (ctx.profile): small objects can be left out of the shadow map, and the map can be kept
+// from the frame before when neither the casters, their meshes nor the sun's view changed.
 #pragma once
 
 #include "platform/gl/impl/GlContext.h"
 #include "platform/render/Bounds.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace verdant {
@@ -65,7 +69,8 @@ private:
     };
 
     void DrawBatches(const ViewInfo& view, const SceneLighting& light, GlContext& ctx, bool transparent);
-    void DrawInstances(const VisibleBatch& b, GlContext& ctx, int& counter) const;
+    void DrawInstances(const VisibleBatch& b, GlContext& ctx, int& counter, int& triangles) const;
+    uint64_t ShadowSignature(const SceneLighting& light, const GlContext& ctx) const;
 
     LitUniforms lit{};
     SkyUniforms sky{};
@@ -75,6 +80,9 @@ private:
     std::vector<InstanceData> shadowData;
     std::vector<VisibleBatch> cameraBatches;
     std::vector<VisibleBatch> shadowBatches;
+    uint64_t shadowSignature = 0;       // of this frame's casters and sun (with shadow-map reuse on)
+    uint64_t drawnShadowSignature = 0;  // of what the shadow map holds
+    bool drawnShadowValid = false;      // the map holds a frame's casters that reuse may keep
 };
 
 }  // namespace verdant

@@ -87,7 +87,8 @@ uniform vec3 uAmbientGround;
 uniform float uAmbientFlat;
 uniform sampler2DShadow uShadowMap;
 uniform mat4 uShadowMatrix;     // world to shadow-map coordinates (0..1)
-uniform vec4 uShadowParams;     // x: strength (0: none), y: texel in uv, z: normal offset in metres
+uniform vec4 uShadowParams;     // x: strength (0: none), y: texel in uv, z: normal offset in metres,
+                                // w: filter (0: nine taps, 1: four, 2: one)
 
 layout(location = 0) out vec4 fragColor;
 
@@ -100,12 +101,23 @@ float SunShadow(vec3 n) {
     float fade = smoothstep(0.8, 1.0, max(edge.x, edge.y));  // shadows fade out at the map's border
     if (fade >= 1.0) return 1.0;
     float lit = 0.0;
-    for (int y = -1; y <= 1; ++y) {
-        for (int x = -1; x <= 1; ++x) {
-            lit += texture(uShadowMap, vec3(c.xy + vec2(float(x), float(y)) * uShadowParams.y, c.z));
+    if (uShadowParams.w > 1.5) {
+        lit = texture(uShadowMap, c);  // one tap: the sampler's own 2 x 2 comparison filter
+    } else if (uShadowParams.w > 0.5) {
+        for (int i = 0; i < 4; ++i) {
+            vec2 o = vec2(float(i & 1), float(i >> 1)) - vec2(0.5);
+            lit += texture(uShadowMap, vec3(c.xy + o * 2.0 * uShadowParams.y, c.z));
         }
+        lit *= 0.25;
+    } else {
+        for (int y = -1; y <= 1; ++y) {
+            for (int x = -1; x <= 1; ++x) {
+                lit += texture(uShadowMap, vec3(c.xy + vec2(float(x), float(y)) * uShadowParams.y, c.z));
+            }
+        }
+        lit /= 9.0;
     }
-    lit = mix(lit / 9.0, 1.0, fade);
+    lit = mix(lit, 1.0, fade);
     return mix(1.0, lit, uShadowParams.x);
 }
 
@@ -409,6 +421,58 @@ void main() {
 }
 )";
 
+// Draws the 3D view's texture over the whole frame, scaled up with bilinear filtering and, with
+// uEdge on, with its stair-stepped edges smoothed: where the centre and its four diagonal neighbours
+// differ enough in brightness, the colour is blended along the edge (across the brightness gradient's
+// normal), and the wider blend is taken only when it stays within the neighbours' brightness range.
+constexpr const char* kPostVertex = R"(
+out vec2 vUv;
+
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    vUv = p;
+    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+constexpr const char* kPostFragment = R"(
+in vec2 vUv;
+uniform sampler2D uScene;
+uniform vec2 uTexel;   // one texel of the 3D view in uv
+uniform float uEdge;   // 1: smooth edges
+
+layout(location = 0) out vec4 fragColor;
+
+float Luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+
+void main() {
+    vec3 centre = texture(uScene, vUv).rgb;
+    if (uEdge < 0.5) {
+        fragColor = vec4(centre, 1.0);
+        return;
+    }
+    float nw = Luma(texture(uScene, vUv + vec2(-1.0, 1.0) * uTexel).rgb);
+    float ne = Luma(texture(uScene, vUv + vec2(1.0, 1.0) * uTexel).rgb);
+    float sw = Luma(texture(uScene, vUv + vec2(-1.0, -1.0) * uTexel).rgb);
+    float se = Luma(texture(uScene, vUv + vec2(1.0, -1.0) * uTexel).rgb);
+    float m = Luma(centre);
+    float lo = min(m, min(min(nw, ne), min(sw, se)));
+    float hi = max(m, max(max(nw, ne), max(sw, se)));
+    if (hi - lo < max(0.05, hi * 0.125)) {
+        fragColor = vec4(centre, 1.0);
+        return;
+    }
+    vec2 dir = vec2(-((nw + ne) - (sw + se)), (nw + sw) - (ne + se));
+    float reduce = max((nw + ne + sw + se) * 0.03125, 1.0 / 128.0);
+    float scale = 1.0 / (min(abs(dir.x), abs(dir.y)) + reduce);
+    dir = clamp(dir * scale, vec2(-6.0), vec2(6.0)) * uTexel;
+    vec3 near = 0.5 * (texture(uScene, vUv - dir * (1.0 / 6.0)).rgb + texture(uScene, vUv + dir * (1.0 / 6.0)).rgb);
+    vec3 wide = 0.5 * near + 0.25 * (texture(uScene, vUv - dir * 0.5).rgb + texture(uScene, vUv + dir * 0.5).rgb);
+    float lw = Luma(wide);
+    fragColor = vec4(lw < lo || lw > hi ? near : wide, 1.0);
+}
+)";
+
 struct Storage {
     std::string litFragment = std::string(kFogFunction) + kLitFragment;
     std::string unlitFragment = std::string(kFogFunction) + kUnlitFragment;
@@ -421,6 +485,7 @@ struct Storage {
             {"outline", kOutlineVertex, kOutlineFragment},
             {"unlit", kUnlitVertex, unlitFragment.c_str()},
             {"ui", kUiVertex, kUiFragment},
+            {"post", kPostVertex, kPostFragment},
         };
     }
 };

@@ -25,6 +25,28 @@ bool SameBasis(const btTransform& a, const btTransform& b) {
 
 namespace {
 
+// Scales a shape made with made to the dims want, when Bullet can do that in place (boxes and
+// spheres; a box only while its margin still fits the smaller size); false when a new shape is needed.
+bool ScaleInPlace(btCollisionShape& shape, const ShapeDims& made, const ShapeDims& want) {
+    if (made.kind != want.kind) return false;
+    switch (want.kind) {
+        case ColliderShape::Box: {
+            float smallest = std::min({want.halfExtents.x(), want.halfExtents.y(), want.halfExtents.z()});
+            if (shape.getMargin() > smallest * 0.25f) return false;
+            shape.setLocalScaling(want.halfExtents / made.halfExtents);
+            return true;
+        }
+        case ColliderShape::Sphere: {
+            float k = want.radius / made.radius;
+            shape.setLocalScaling(btVector3(k, k, k));
+            return true;
+        }
+        case ColliderShape::Capsule:
+            return false;  // radius and length scale apart: a new capsule
+    }
+    return false;
+}
+
 bool SameScale(Vec3 a, Vec3 b) {
     for (int i = 0; i < 3; ++i) {
         if (std::fabs(a[i] - b[i]) > 1e-6f * std::max(1.0f, std::fabs(a[i]))) return false;
@@ -168,6 +190,7 @@ void Simulation::Place(ColliderRecord& rec) {
     rec.scale = AbsScale(*rec.transform);
     rec.dims = DimsFor(*rec.collider, rec.scale);
     rec.shape = MakeShape(rec.dims);
+    rec.shapeDims = rec.dims;
     btTransform pose = btTransform::getIdentity();  // a collider with a broken pose waits at the origin
     ReadPose(*rec.collider, pose);
 
@@ -267,9 +290,29 @@ void Simulation::Reshape(ColliderRecord& rec) {
     // next step looks at contacts, so a collider that grows does not leave and re-enter what it touches.
     rec.scale = AbsScale(*rec.transform);
     rec.dims = DimsFor(*rec.collider, rec.scale);
-    std::unique_ptr<btCollisionShape> shape = MakeShape(rec.dims);
     btTransform pose = rec.object ? rec.object->getWorldTransform() : WorldPose(rec);
     ReadPose(*rec.collider, pose);
+    if (rec.object && rec.shape && ScaleInPlace(*rec.shape, rec.shapeDims, rec.dims)) {
+        // The same shape, scaled: the pairs and their cached algorithms stay valid, so the object
+        // keeps its place in the broadphase and only its box is updated (a growing fruit every frame).
+        btCollisionObject& obj = *rec.object;
+        btVector3 lo = obj.getBroadphaseHandle()->m_aabbMin, hi = obj.getBroadphaseHandle()->m_aabbMax;
+        if (rec.staticIndex >= 0) {
+            obj.setWorldTransform(pose);
+        } else {
+            rec.local = BodyPoseOf(*rec.body->transform).inverse() * pose;
+            obj.setWorldTransform(rec.body->body->getWorldTransform() * rec.local);
+        }
+        dynamics->updateSingleAabb(&obj);
+        if (rec.staticIndex >= 0) {
+            lo.setMin(obj.getBroadphaseHandle()->m_aabbMin);
+            hi.setMax(obj.getBroadphaseHandle()->m_aabbMax);
+            WakeBodiesNear(lo, hi);
+        }
+        return;
+    }
+    std::unique_ptr<btCollisionShape> shape = MakeShape(rec.dims);
+    rec.shapeDims = rec.dims;
     if (rec.staticIndex >= 0) {
         btCollisionObject& obj = *rec.object;
         btVector3 lo = obj.getBroadphaseHandle()->m_aabbMin, hi = obj.getBroadphaseHandle()->m_aabbMax;

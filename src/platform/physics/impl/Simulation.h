@@ -91,6 +91,7 @@ struct ColliderRecord {
     int staticIndex = -1;        // index in Simulation::statics
     size_t slot = 0;             // index in Simulation::colliders
     ShapeDims dims;
+    ShapeDims shapeDims;      // the dims shape was made with: its local scaling is relative to them
     Vec3 scale = Vec3::one;
     btTransform local = btTransform::getIdentity();  // pose relative to the body (colliders on a body)
     std::unique_ptr<btCollisionShape> shape;

@@ -1,0 +1,68 @@
+// src/platform/gl/QualityProfile.h
+// What each quality level turns on in the OpenGL renderer, how the first level is picked from the
+// device, and the probe that lowers it when the first frames are too slow.
+//
+// The costs behind the levels, as a software rasteriser (Mesa's llvmpipe) pays them: nearly all of a
+// frame is fragment shading, so Low draws the 3D view at part of the resolution without multisampling
+// (an edge filter smooths the stairs while scaling up; the UI keeps the full resolution), samples the
+// shadow map once per pixel, leaves small objects (fruit, crops, grass) out of the shadow map and
+// redraws that map only when a caster or the sun moved. High is the full picture of GlRendererOptions.
+#pragma once
+
+#include "platform/render/RenderQuality.h"
+
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace verdant {
+
+struct GlRendererOptions;
+
+/// The renderer's settings at one quality level.
+struct QualityProfile {
+    int msaaSamples = 4;            ///< multisampling of the 3D view (0: off)
+    int shadowMapSize = 2048;       ///< edge of the sun's shadow map in texels (0: no shadows)
+    int shadowTaps = 9;             ///< filtered shadow-map samples per pixel: 9, 4 or 1
+    float smallCasterSize = 0.0f;   ///< objects whose largest world extent is below this (metres) cast no shadow
+    float renderScale = 1.0f;       ///< 3D view resolution relative to the window (the UI stays at 1)
+    bool edgeFilter = false;        ///< post-process edge smoothing of the 3D view
+    bool reuseShadowMap = false;    ///< redraw the shadow map only when a caster or the sun changed
+};
+
+/// The profile of a level; High is what options ask for, the lower levels never ask more of it.
+QualityProfile ProfileFor(QualityLevel level, const GlRendererOptions& options);
+
+/// The starting level for a driver: its GL_RENDERER string and whether it is desktop GL (false: GLES).
+/// Software rasterisers start at Low, GLES devices at Medium, desktop GPUs at High.
+QualityLevel QualityForDevice(std::string_view rendererName, bool desktopGl);
+/// True for the GL_RENDERER string of a software rasteriser (llvmpipe, softpipe, SwiftShader...).
+bool IsSoftwareRenderer(std::string_view rendererName);
+
+/// Watches what the first frames at a level cost and says when to step down. Frames cost what
+/// DrawFrame took until the frame was finished; the first frames at a level (shader warm-up, uploads)
+/// are skipped, then the median of a run of frames is set against the frame budget. A level that
+/// passes is kept for good; Low is never left.
+class QualityProbe {
+public:
+    static constexpr int kWarmupFrames = 30;    ///< frames skipped after a start or a switch
+    static constexpr int kMeasuredFrames = 90;  ///< frames whose median decides
+    static constexpr double kBudgetMs = 1000.0 / 60.0 * 1.1;  ///< a 60 Hz frame with a little slack
+
+    /// True while frames are still being measured (the renderer then finishes each frame to time it).
+    bool measuring() const { return !settled; }
+    /// Takes one frame's cost at level; the lower level to switch to when the run was too slow.
+    std::optional<QualityLevel> Feed(QualityLevel level, double frameMs);
+    /// Starts over (the player changed the level or chose automatic again).
+    void Restart();
+    /// The median of the last finished run, 0 before one finished.
+    double lastMedianMs() const { return lastMedian; }
+
+private:
+    int seen = 0;
+    bool settled = false;
+    double lastMedian = 0.0;
+    std::vector<double> costs;
+};
+
+}  // namespace verdant

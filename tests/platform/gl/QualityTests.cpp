@@ -1,0 +1,211 @@
+// Renderer quality levels: the level picked for a device, the probe that lowers it, and what Low
+// changes in a real frame (small objects out of the shadow map, the map kept while nothing moves,
+// a smaller 3D view scaled up under a full-size UI).
+#include "GlRendererFixture.h"
+
+#include "platform/gl/QualityProfile.h"
+
+namespace verdant {
+namespace {
+
+TEST(QualityChoice, DeviceDecidesTheStartingLevel) {
+    struct Case {
+        const char* renderer;
+        bool desktop;
+        QualityLevel expected;
+    } cases[] = {
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", true, QualityLevel::Low},
+        {"softpipe", true, QualityLevel::Low},
+        {"Google SwiftShader", false, QualityLevel::Low},
+        {"Mali-G52", false, QualityLevel::Medium},
+        {"Adreno (TM) 610", false, QualityLevel::Medium},
+        {"NVIDIA GeForce RTX 3060/PCIe/SSE2", true, QualityLevel::High},
+        {"AMD Radeon RX 6600 (radeonsi, navi23, LLVM 15.0.6, DRM 3.49)", true, QualityLevel::High},
+    };
+    for (const Case& c : cases) EXPECT_EQ(QualityForDevice(c.renderer, c.desktop), c.expected) << c.renderer;
+}
+
+TEST(QualityChoice, NamesReadBackAndJunkIsRefused) {
+    for (QualityLevel l : {QualityLevel::Low, QualityLevel::Medium, QualityLevel::High}) {
+        EXPECT_EQ(ParseQuality(QualityName(l)), l);
+    }
+    EXPECT_EQ(ParseQuality("LOW"), QualityLevel::Low);
+    for (const char* junk : {"", "ultra", "lo", "high "}) EXPECT_FALSE(ParseQuality(junk).has_value()) << junk;
+}
+
+TEST(QualityChoice, LowerLevelsNeverAskMoreThanTheOptions) {
+    GlRendererOptions o;
+    o.msaaSamples = 0;
+    o.shadowMapSize = 512;
+    QualityProfile high = ProfileFor(QualityLevel::High, o);
+    EXPECT_EQ(high.msaaSamples, 0);
+    EXPECT_EQ(high.shadowMapSize, 512);
+    EXPECT_EQ(high.shadowTaps, 9);
+    EXPECT_FLOAT_EQ(high.renderScale, 1.0f);
+    for (QualityLevel l : {QualityLevel::Low, QualityLevel::Medium}) {
+        QualityProfile p = ProfileFor(l, o);
+        EXPECT_EQ(p.msaaSamples, 0);
+        EXPECT_LE(p.shadowMapSize, 512);
+        EXPECT_LT(p.shadowTaps, 9);
+    }
+    QualityProfile low = ProfileFor(QualityLevel::Low, GlRendererOptions{});
+    EXPECT_EQ(low.msaaSamples, 0);  // a software rasteriser pays multisampling per sample
+    EXPECT_TRUE(low.edgeFilter);
+    EXPECT_LT(low.renderScale, 1.0f);
+}
+
+// Feeds frames of a cost until the probe answers or gives up; the level it asks for, if any.
+std::optional<QualityLevel> Probe(QualityProbe& probe, QualityLevel level, double ms, int frames) {
+    for (int i = 0; i < frames; ++i) {
+        if (auto lower = probe.Feed(level, ms)) return lower;
+    }
+    return std::nullopt;
+}
+
+TEST(QualityProbe, SlowFramesStepDownOneLevelAtATimeUntilLow) {
+    QualityProbe probe;
+    const int run = QualityProbe::kWarmupFrames + QualityProbe::kMeasuredFrames;
+    EXPECT_EQ(Probe(probe, QualityLevel::High, 40.0, run), QualityLevel::Medium);
+    EXPECT_TRUE(probe.measuring());
+    EXPECT_EQ(Probe(probe, QualityLevel::Medium, 40.0, run), QualityLevel::Low);
+    EXPECT_EQ(Probe(probe, QualityLevel::Low, 40.0, run), std::nullopt);
+    EXPECT_FALSE(probe.measuring());
+}
+
+TEST(QualityProbe, FastFramesKeepTheLevelForGood) {
+    QualityProbe probe;
+    const int run = QualityProbe::kWarmupFrames + QualityProbe::kMeasuredFrames;
+    EXPECT_EQ(Probe(probe, QualityLevel::High, 10.0, run), std::nullopt);
+    EXPECT_FALSE(probe.measuring());
+    EXPECT_EQ(Probe(probe, QualityLevel::High, 100.0, run), std::nullopt);  // settled: later hitches do not count
+}
+
+TEST(QualityProbe, WarmUpFramesAndRareHitchesDoNotCount) {
+    QualityProbe probe;
+    // Slow frames while shaders compile, then fast ones with a hitch every tenth frame.
+    EXPECT_EQ(Probe(probe, QualityLevel::High, 500.0, QualityProbe::kWarmupFrames), std::nullopt);
+    for (int i = 0; i < QualityProbe::kMeasuredFrames; ++i) {
+        EXPECT_EQ(probe.Feed(QualityLevel::High, i % 10 == 0 ? 80.0 : 8.0), std::nullopt);
+    }
+    EXPECT_FALSE(probe.measuring());
+    EXPECT_DOUBLE_EQ(probe.lastMedianMs(), 8.0);
+}
+
+class QualityFrameTest : public test::GlRendererFixture {
+protected:
+    // A lit ground with a big box and a scatter of small fruit-sized balls, under a low sun.
+    void BuildGarden() {
+        MakeCamera(Vec3(0.0f, 6.0f, -8.0f), Vec3(0.0f, 0.0f, 0.0f), Vec3(0.2f, 0.3f, 0.8f));
+        Light& sun = MakeSun(Vec3(0.3f, -1.0f, 0.4f));
+        sun.shadows = LightShadows::Soft;
+        MeshRenderer& ground = MakeRenderer(Meshes::Plane(Vec2(20.0f, 20.0f)), MakeMaterial(Color::white), Vec3(0, 0, 0));
+        ground.castShadows = false;
+        big = &MakeRenderer(Meshes::Box(Vec3(1.0f, 1.0f, 1.0f)), MakeMaterial(Color::red), Vec3(0.0f, 1.0f, 0.0f), "Box");
+        MeshPtr ball = Meshes::Sphere(0.1f);
+        MaterialPtr fruit = MakeMaterial(Color::yellow);
+        for (int i = 0; i < 10; ++i) {
+            small.push_back(&MakeRenderer(ball, fruit, Vec3(-3.0f + 0.6f * static_cast<float>(i), 0.1f, 2.0f), "Fruit"));
+        }
+    }
+
+    MeshRenderer* big = nullptr;
+    Vec2 boxOnScreen;
+    std::vector<MeshRenderer*> small;
+};
+
+TEST_F(QualityFrameTest, LowLeavesSmallObjectsOutOfTheShadowMap) {
+    VERDANT_OPEN_OR_SKIP();
+    BuildGarden();
+    Draw();
+    EXPECT_EQ(renderer->stats().shadowCasters, 11);  // High: the box and every ball
+    renderer->SetQuality(QualityLevel::Low);
+    Draw();
+    EXPECT_EQ(renderer->stats().quality, QualityLevel::Low);
+    EXPECT_EQ(renderer->stats().shadowCasters, 1);
+    EXPECT_GT(renderer->stats().shadowTriangles, 0);
+}
+
+TEST_F(QualityFrameTest, LowKeepsTheShadowMapUntilACasterOrTheSunMoves) {
+    VERDANT_OPEN_OR_SKIP();
+    BuildGarden();
+    renderer->SetQuality(QualityLevel::Low);
+    Draw();
+    EXPECT_FALSE(renderer->stats().shadowMapReused);
+    int drawsFirst = renderer->stats().drawCalls;
+    Draw();
+    EXPECT_TRUE(renderer->stats().shadowMapReused);
+    EXPECT_LT(renderer->stats().drawCalls, drawsFirst);
+    std::vector<Color32> kept = pixels;
+
+    big->transform().SetPosition(Vec3(1.0f, 1.0f, 0.0f));  // a caster moves
+    Draw();
+    EXPECT_FALSE(renderer->stats().shadowMapReused);
+    EXPECT_NE(pixels, kept);
+    Draw();
+    EXPECT_TRUE(renderer->stats().shadowMapReused);
+
+    Light* sun = FindObjectOfType<Light>();
+    sun->transform().SetRotation(LookRotation(Vec3(-0.4f, -1.0f, 0.2f)));  // the sun moves
+    Draw();
+    EXPECT_FALSE(renderer->stats().shadowMapReused);
+
+    small[0]->transform().SetPosition(Vec3(4.0f, 0.1f, 2.0f));  // a non-caster moves: the map stays
+    Draw();
+    Draw();
+    EXPECT_TRUE(renderer->stats().shadowMapReused);
+}
+
+TEST_F(QualityFrameTest, KeptShadowMapDrawsTheSameAsARedrawnOne) {
+    VERDANT_OPEN_OR_SKIP();
+    BuildGarden();
+    renderer->SetQuality(QualityLevel::Low);
+    Draw();
+    std::vector<Color32> redrawn = pixels;
+    Draw();
+    ASSERT_TRUE(renderer->stats().shadowMapReused);
+    EXPECT_EQ(pixels, redrawn);
+}
+
+TEST_F(QualityFrameTest, LowDrawsASmallerViewUnderAFullSizeUi) {
+    VERDANT_OPEN_OR_SKIP();
+    BuildGarden();
+    // A one-pixel-wide white bar of UI: it stays sharp only when the UI is drawn at full size.
+    Canvas& canvas = MakeCanvas();
+    GameObject& bar = MakeElement(canvas, Rect(100.0f, 0.0f, 1.0f, static_cast<float>(kHeight)), "Bar");
+    bar.AddComponent<Image>().color = Color::white;
+    Vec3 p = Camera::main()->WorldToScreenPoint(Vec3(0.0f, 1.0f, -0.5f));
+    boxOnScreen = Vec2(p.x, p.y);
+    renderer->SetQuality(QualityLevel::Low);
+    Draw();
+    EXPECT_EQ(width, kWidth);
+    EXPECT_EQ(height, kHeight);
+    // Against the sky at the top: the bar's neighbours are sky, not a blur of the bar.
+    int top = kHeight - 4;
+    EXPECT_TRUE(Near(Pixel(100, top), Color::white, 1));
+    EXPECT_TRUE(Near(Pixel(99, top), Color(0.2f, 0.3f, 0.8f), 4));
+    EXPECT_TRUE(Near(Pixel(101, top), Color(0.2f, 0.3f, 0.8f), 4));
+    // The 3D view is all there, scaled up: the red box in the middle.
+    Color32 box = Pixel(boxOnScreen);
+    EXPECT_GT(box.r, 100);
+    EXPECT_LT(box.g, 60);
+}
+
+TEST_F(QualityFrameTest, AutomaticQualityPicksFromTheDevice) {
+    GlRendererOptions o = NoFrills();
+    o.automaticQuality = true;
+    VERDANT_OPEN_OR_SKIP(false, o);
+    BuildGarden();
+    Draw();
+    EXPECT_EQ(renderer->Quality(), QualityForDevice(renderer->deviceName(), true));
+    EXPECT_TRUE(renderer->automaticQuality());
+    const RenderQuality* reported = world.FindService<RenderQuality>();
+    ASSERT_NE(reported, nullptr);
+    EXPECT_EQ(reported->inUse(), renderer->Quality());
+    renderer->SetQuality(QualityLevel::Medium);
+    Draw();
+    EXPECT_EQ(renderer->stats().quality, QualityLevel::Medium);
+    EXPECT_FALSE(world.FindService<RenderQuality>()->automaticallyChosen());
+}
+
+}  // namespace
+}  // namespace verdant

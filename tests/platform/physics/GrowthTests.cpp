@@ -1,0 +1,85 @@
+// Colliders whose objects change scale every frame, as growing fruit do: the shape follows the
+// scale exactly (growing and shrinking), what rests on a growing collider is lifted, and touching
+// stays one contact rather than leaving and entering again on every frame of growth.
+#include "PhysicsFixture.h"
+
+#include "platform/physics/Rigidbody.h"
+
+namespace verdant::test {
+namespace {
+
+using GrowthTest = PhysicsTest;
+
+TEST_F(GrowthTest, ShapesFollowTheirScaleFrameByFrame) {
+    SphereCollider& fruit = Sphere("Fruit", Vec3(0, 0, 0), 0.5f);
+    BoxCollider& crate = Box("Crate", Vec3(10, 0, 0), Vec3(1, 1, 1));
+    Steps(1);
+    // Growing, then shrinking far below the first size (a box's margin no longer fits there).
+    const float scales[] = {0.1f, 0.2f, 0.35f, 0.6f, 1.0f, 1.7f, 2.5f, 1.2f, 0.4f, 0.05f, 0.02f, 0.8f};
+    float z = 0.0f;
+    for (float k : scales) {
+        SCOPED_TRACE(k);
+        fruit.transform().SetLocalScale(Vec3(k, k, k));
+        crate.transform().SetLocalScale(Vec3(k, 2.0f * k, k));
+        // A crate made at this size, to check the rescaled one against what a new shape gives.
+        z += 10.0f;
+        Box("Reference", Vec3(10, 0, z), Vec3(k, 2.0f * k, k));
+        Steps(1);
+        RaycastHit hit, fresh;
+        ASSERT_TRUE(Physics::Raycast(Ray(Vec3(0, 10, 0), Vec3::down), hit));
+        EXPECT_NEAR(hit.distance, 10.0f - 0.5f * k, 2e-3f);
+        ASSERT_TRUE(Physics::Raycast(Ray(Vec3(10, 10, 0), Vec3::down), hit));
+        ASSERT_TRUE(Physics::Raycast(Ray(Vec3(10, 10, z), Vec3::down), fresh));
+        EXPECT_EQ(hit.collider, &crate);
+        EXPECT_NEAR(hit.distance, 10.0f - k, 1e-2f);
+        EXPECT_NEAR(hit.distance, fresh.distance, 1e-3f);
+        ASSERT_TRUE(Physics::Raycast(Ray(Vec3(7, 0, 0), Vec3::right), hit));
+        ASSERT_TRUE(Physics::Raycast(Ray(Vec3(7, 0, z), Vec3::right), fresh));
+        EXPECT_NEAR(hit.distance, 3.0f - 0.5f * k, 1e-2f);
+        EXPECT_NEAR(hit.distance, fresh.distance, 1e-3f);
+        // Overlap queries see the new size through the broadphase box too.
+        Collider* found[4];
+        EXPECT_EQ(Physics::OverlapSphereNonAlloc(Vec3(0, 0.5f * k + 0.01f, 0), 0.02f, found), 1);
+        EXPECT_EQ(Physics::OverlapSphereNonAlloc(Vec3(0, 0.5f * k + 0.05f, 0), 0.02f, found), 0);
+    }
+}
+
+TEST_F(GrowthTest, WhatRestsOnAGrowingColliderIsLifted) {
+    BoxCollider& bed = Box("Bed", Vec3(0, 0, 0), Vec3(4, 1, 4));  // top at y = 0.5
+    GameObject& crate = GameObject::Create("Crate");
+    crate.transform().SetPosition(Vec3(0, 1.0f, 0));
+    crate.AddComponent<BoxCollider>().SetSize(Vec3(1, 1, 1));
+    crate.AddComponent<Rigidbody>().SetMass(1.0f);
+    Steps(150);  // settles and falls asleep on the bed
+    EXPECT_NEAR(crate.transform().position().y, 1.0f, 0.05f);
+    for (int i = 1; i <= 50; ++i) {
+        bed.transform().SetLocalScale(Vec3(1.0f, 1.0f + 0.02f * static_cast<float>(i), 1.0f));  // top to y = 1.0
+        Steps(1);
+    }
+    Steps(100);
+    EXPECT_NEAR(crate.transform().position().y, 1.5f, 0.06f);
+}
+
+TEST_F(GrowthTest, GrowingIntoSomethingIsOneContact) {
+    SphereCollider& zone = Sphere("Fruit", Vec3(0, 0, 0), 0.5f);
+    zone.SetTrigger(true);
+    GameObject& bee = GameObject::Create("Bee");
+    bee.transform().SetPosition(Vec3(1.0f, 0, 0));
+    bee.AddComponent<SphereCollider>().SetRadius(0.1f);
+    Rigidbody& rb = bee.AddComponent<Rigidbody>();
+    rb.SetKinematic(true);
+    Log(zone.gameObject());
+    for (int i = 0; i <= 40; ++i) {
+        float k = 1.0f + 0.05f * static_cast<float>(i);  // reaches the bee at k = 1.8, grows on past it
+        zone.transform().SetLocalScale(Vec3(k, k, k));
+        Steps(1);
+    }
+    EXPECT_EQ(Count("Fruit.enter Bee"), 1);
+    EXPECT_EQ(Count("Fruit.exit Bee"), 0);
+    zone.transform().SetLocalScale(Vec3::one);  // shrinks away from it again
+    Steps(2);
+    EXPECT_EQ(Count("Fruit.exit Bee"), 1);
+}
+
+}  // namespace
+}  // namespace verdant::test
