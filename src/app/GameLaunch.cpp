@@ -3,6 +3,7 @@
 #include "app/Version.h"
 #include "analytics/LocalAnalyticsClient.h"
 #include "content/GameScenes.h"
+#include "core/CreativeModeManager.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/clients/AnalyticsClient.h"
 #include "platform/core/Engine.h"
@@ -24,6 +25,7 @@ LaunchOptions LaunchOptionsFrom(const CommandLine& commandLine) {
     o.touch = commandLine.touch;
     o.seed = commandLine.seed;
     o.skipStartup = commandLine.script.has_value();
+    o.creator = commandLine.creator;
     return o;
 }
 
@@ -38,6 +40,7 @@ bool GameLaunch::Start() {
         Log::Warning("[Launch] Could not create the profile folder " + opts.profileFolder);
     }
     if (opts.seed) Random::InitState(*opts.seed);
+    CreativeModeManager::switchedOn = opts.creator;
 
     analytics = std::make_unique<LocalAnalyticsClient>();
     if (!opts.profileFolder.empty()) analytics->Open(opts.profileFolder);

@@ -36,6 +36,7 @@ struct LaunchOptions {
     bool touch = false;                   ///< the device acts as a phone
     bool logToFile = true;                ///< also log to <profile>/verdant.log
     bool skipStartup = false;             ///< load the game scene directly instead of the start-up scene
+    bool creator = false;                 ///< the developer's creator mode (debug keys); never for players
     std::optional<uint32_t> seed;         ///< the engine's random seed, set at every start; none: the engine's own
     /// Registers the scenes; empty: the game's own (GameScenes::Register). Called at every start.
     std::function<void()> registerScenes;

@@ -3,7 +3,7 @@
 // `verdant_headless` (never a window) both parse their command line here and run the game, plain or
 // under an automation script (--script FILE, or '-' for standard input).
 //
-//   verdant [--profile DIR] [--headless] [--script FILE] [--frames N] [--seed N] [--touch] [--no-audio]
+//   verdant [--profile DIR] [--headless] [--script FILE] [--frames N] [--seed N] [--touch] [--no-audio] [--creator]
 //   verdant --help | --version
 //
 // Exit status: 0 after a normal run or a script whose lines all ran, 1 when no window could be

@@ -230,7 +230,8 @@ bool ParseScriptLine(std::string_view line, ScriptCommand& out, std::string& err
         out.name = std::string(w[1]);
         const std::string_view what = w[1];
         if (what == "coins" || what == "inventory" || what == "selected" || what == "garden" || what == "player" ||
-            what == "log" || what == "bots" || what == "sky" || what == "stats") {
+            what == "log" || what == "bots" || what == "sky" || what == "stats" || what == "tutorial" ||
+            what == "settings") {
             if (n != 2) return Fail(error, "print " + std::string(what) + " takes nothing more");
             return true;
         }
@@ -247,7 +248,7 @@ bool ParseScriptLine(std::string_view line, ScriptCommand& out, std::string& err
             out.text = std::string(w[2]);
             return true;
         }
-        return Fail(error, "print wants coins, inventory, selected, garden, shop, player, log, stats or store KEY, not " +
+        return Fail(error, "print wants coins, inventory, selected, garden, shop, player, log, bots, sky, stats, tutorial, settings or store KEY, not " +
                                Quoted(what));
     }
     if (verb == "wait-for") {
@@ -282,6 +283,7 @@ std::string ScriptHelp() {
            "  restart | kill                          quit and start again; end without quitting and start again\n"
            "  store set-int|set-float|set-string KEY VALUE | store delete KEY\n"
            "  print coins|inventory|selected|garden|shop|player|log|bots|sky|stats | print store KEY\n"
+           "  print tutorial|settings                 the guide's state; the music, sound and camera settings\n"
            "  sky set TAG                             switch the sky at once (morning, day, evening, night, fog,\n"
            "                                          rain, specialWeather, specialNight)\n"
            "  screenshot FILE                         the window's last frame as PNG (not headless)\n"

@@ -4,6 +4,7 @@
 #include "app/ScriptWaitFor.h"
 
 #include "core/GameManager.h"
+#include "core/GameSettings.h"
 #include "core/Money.h"
 #include "items/InventoryManager.h"
 #include "persistence/SaveSystem.h"
@@ -15,6 +16,7 @@
 #include "platform/ui/UI.h"
 #include "shops/SeedShopManager.h"
 #include "sky/SkyDebugView.h"
+#include "tutorial/TutorialManager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -561,6 +563,27 @@ bool ScriptRunner::Print(const ScriptCommand& c, std::string& error) {
         }
         w.EndArray();
         log.lines.clear();
+    } else if (what == "tutorial") {
+        const TutorialManager* tutorial = TutorialManager::Instance;
+        w.Key("tutorial");
+        w.BeginObject();
+        w.Key("running");
+        w.Bool(tutorial && tutorial->running());
+        w.Key("step");
+        w.Int(tutorial ? tutorial->currentTutor : settings.GetInt(TutorialManager::kCurrentKey, 0));
+        w.Key("steps");
+        w.Int(tutorial ? static_cast<int>(tutorial->items.size()) : 0);
+        w.EndObject();
+    } else if (what == "settings") {
+        w.Key("settings");
+        w.BeginObject();
+        w.Key("music");
+        w.Float(GameSettings::Music());
+        w.Key("sound");
+        w.Float(GameSettings::Sound());
+        w.Key("sentivity");
+        w.Float(GameSettings::Sentivity());
+        w.EndObject();
     } else if (what == "store") {
         w.Key("key");
         w.String(c.text);

@@ -2,12 +2,14 @@
 
 #include "analytics/FirebaseAnalyticsManager.h"
 #include "content/BotPopulation.h"
+#include "content/GameExtras.h"
 #include "content/GameLayers.h"
 #include "content/GameScreen.h"
 #include "content/ItemContent.h"
 #include "content/PlayerBuilder.h"
 #include "content/PlayfulProps.h"
 #include "content/SkyContent.h"
+#include "content/TutorialSteps.h"
 #include "content/WorldProps.h"
 #include "core/GameManager.h"
 #include "core/SceneController.h"
@@ -310,6 +312,12 @@ void Build() {
         BuildApproachZone("SellZone", places.sellStand, counter->sellShopPanel.Get(), "Sell Fruit",
                           [counter] { counter->OpenSellShop(); });
     }
+
+    // The first-run guide, the settings window, the music and the developer's creator mode.
+    GameExtras::Build({.screen = &screen});
+    Transform* firstPlot = World::Current().Find("Plot1") ? &World::Current().Find("Plot1")->transform() : nullptr;
+    TutorialSteps::Build({.screen = &screen, .seedStall = places.seedsStand.Get(), .sellCounter = places.sellStand.Get(),
+                          .plot = firstPlot, .gardenRoot = saveSystem.root.Get()});
 }
 
 }  // namespace verdant::GameScene

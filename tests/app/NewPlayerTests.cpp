@@ -1,7 +1,8 @@
 // A newcomer's first minutes in the real game scene, played headless through the automation script
 // (tests/app/scripts/new_player*.txt), on desktop controls and as on a phone: buy the cheapest seed,
-// plant it at home, harvest the ripe carrot, sell it, and end with more coins than the start; then
-// end the game without quitting and find coins, inventory and garden as they were.
+// plant it at home, harvest the ripe carrot, sell it, and end with more coins than the start, the
+// first-run guide finished on the way; then end the game without quitting and find coins,
+// inventory and garden as they were, and no guide.
 #include "app/GameLaunch.h"
 #include "app/ScriptDriver.h"
 #include "app/ScriptRunner.h"
@@ -41,6 +42,7 @@ struct Answers {
     std::vector<std::string> inventories;  // without the selection, which a new start does not keep
     std::vector<SaveData> gardens;
     std::vector<std::string> shops;
+    std::vector<std::string> tutorials;
     std::vector<std::string> errors;
 };
 
@@ -62,6 +64,8 @@ Answers Sort(const std::string& printed) {
             a.gardens.push_back(garden);
         } else if (line.rfind(R"({"shop":)", 0) == 0) {
             a.shops.push_back(line);
+        } else if (line.rfind(R"({"tutorial":)", 0) == 0) {
+            a.tutorials.push_back(line);
         } else if (line.rfind(R"({"error":)", 0) == 0) {
             a.errors.push_back(line);
         }
@@ -151,6 +155,13 @@ TEST_P(NewPlayerTest, FirstMinutesEndInProfitAndSurviveAKill) {
     const int afterSale = a.coins[2];
     EXPECT_GT(afterSale, 100);
     EXPECT_EQ(a.inventories[1].find(R"("Carrot",)"), std::string::npos) << "the carrot was sold";
+
+    // The guide greets the newcomer, is over by the end of the first minutes, and a new start
+    // shows none.
+    ASSERT_EQ(a.tutorials.size(), 3u);
+    EXPECT_EQ(a.tutorials[0], R"({"tutorial":{"running":true,"step":0,"steps":9}})");
+    EXPECT_EQ(a.tutorials[1], R"({"tutorial":{"running":false,"step":9,"steps":9}})");
+    EXPECT_EQ(a.tutorials[2], R"({"tutorial":{"running":false,"step":9,"steps":9}})");
 
     // Killed and started again: everything as it was.
     EXPECT_EQ(a.coins.back(), a.coins[a.coins.size() - 2]);

@@ -9,7 +9,7 @@ namespace verdant {
 
 namespace {
 
-enum class Option { Profile, Touch, Headless, NoAudio, Script, Frames, Seed, Help, Version };
+enum class Option { Profile, Touch, Headless, NoAudio, Script, Frames, Seed, Help, Version, Creator };
 
 struct OptionName {
     std::string_view name;
@@ -23,6 +23,7 @@ constexpr OptionName kOptions[] = {
     {"--script", Option::Script, true},
     {"--frames", Option::Frames, true}, {"--seed", Option::Seed, true},
     {"--help", Option::Help, false}, {"--version", Option::Version, false},
+    {"--creator", Option::Creator, false},
 };
 
 std::optional<int> ParseFrames(std::string_view text) {
@@ -64,6 +65,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
             if (known->option == Option::NoAudio) line.noAudio = true;
             if (known->option == Option::Help) line.help = true;
             if (known->option == Option::Version) line.version = true;
+            if (known->option == Option::Creator) line.creator = true;
             continue;
         }
 
@@ -114,6 +116,7 @@ std::string CommandLineHelp(const std::string& programName) {
            "  --seed N         seed the engine's random numbers (0 to 4294967295)\n"
            "  --touch          act as a phone: touch controls, the mouse as a finger\n"
            "  --no-audio       run silently\n"
+           "  --creator        developer's creator mode: debug keys, free coins and items, frame rate\n"
            "  --help           print this list and exit\n"
            "  --version        print the version and exit\n";
 }

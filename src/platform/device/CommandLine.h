@@ -22,6 +22,7 @@ struct CommandLine {
     std::optional<uint32_t> seed;        // --seed N: the engine's random seed (0 to 4294967295)
     bool help = false;                   // --help: print the options and exit
     bool version = false;                // --version: print the version and exit
+    bool creator = false;                // --creator: the developer's creator mode (debug keys)
     std::vector<std::string> unknown;    // arguments not understood, in order
 };
 
