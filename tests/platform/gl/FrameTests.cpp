@@ -2,7 +2,7 @@
 // the UI following the drawable's size, and screenshots that decode to what was shown.
 #include "GlRendererFixture.h"
 
-#include "platform/gl/DemoScene.h"
+#include "support/DemoScene.h"
 #include "platform/gl/SkyProperties.h"
 
 #pragma GCC diagnostic push
