@@ -9,6 +9,7 @@ packages=(
   libsdl2-dev libepoxy-dev libopenal-dev libstb-dev fonts-dejavu-core
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth libgl1-mesa-dri
+  dpkg-dev file desktop-file-utils appstream
 )
 
 missing=()

@@ -3,15 +3,18 @@
 #   scripts/test.sh              tests in a Debug build
 #   scripts/test.sh --sanitize   the same, then again under AddressSanitizer + UBSan
 #   scripts/test.sh --bench      also builds and runs the benchmarks briefly (Release)
+#   scripts/test.sh --werror     treats compiler warnings as errors (CI does)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 sanitize=0
 bench=0
+werror=OFF
 for arg in "$@"; do
   case "$arg" in
     --sanitize) sanitize=1 ;;
     --bench) bench=1 ;;
+    --werror) werror=ON ;;
     *) echo "unknown option: $arg" >&2; exit 2 ;;
   esac
 done
@@ -21,7 +24,7 @@ jobs=$(nproc)
 
 run_suite() {  # build-folder, extra cmake args...
   local dir=$1; shift
-  cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
+  cmake -S . -B "$dir" -G Ninja -DVERDANT_WERROR="$werror" "$@" >/dev/null
   cmake --build "$dir" -j "$jobs"
   # Window and GPU tests need a display: without one, a virtual X server (Xvfb) stands in.
   if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null 2>&1; then

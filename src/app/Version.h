@@ -5,6 +5,7 @@
 namespace verdant {
 
 /// The version of this build of the game.
-inline constexpr const char* kGameVersion = "0.1.0";
+/// (The build sets VERDANT_VERSION from the project's version, so the package and the game agree.)
+inline constexpr const char* kGameVersion = VERDANT_VERSION;
 
 }  // namespace verdant

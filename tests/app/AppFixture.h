@@ -22,6 +22,7 @@
 #include "platform/runtime/Settings.h"
 #include "platform/ui/UI.h"
 #include "shops/SeedShopManager.h"
+#include "support/CatalogueBuilder.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -123,22 +124,16 @@ protected:
     }
 
     static std::shared_ptr<ItemCategoryDatabase> Catalogue() {
-        auto db = std::make_shared<ItemCategoryDatabase>();
+        CatalogueBuilder b;
         auto seed = [&](std::string id, int price, int stock, ItemRarity rarity) {
-            ItemDefinition d;
-            d.id = std::move(id);
-            d.category = ItemCategory::Seed;
-            d.priceToBuy = price;
-            d.minStock = stock;
-            d.maxStock = stock;
-            d.spawnChance = 100.0f;
+            ItemDefinition& d = b.Seed(std::move(id), price);
+            d.minStock = d.maxStock = stock;
             d.rarity = rarity;
             d.time = 1.0e6f;  // never ripens during a test
-            ItemCategoryDatabase::Append(db->seedDatabase, d);
         };
         seed("Carrot Seed", 10, 4, ItemRarity::Common);
         seed("Tomato Seed", 25, 1, ItemRarity::Rare);
-        return db;
+        return b.Build();
     }
 
     void BuildGame() {

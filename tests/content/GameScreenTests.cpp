@@ -23,6 +23,7 @@
 #include "platform/ui/UI.h"
 #include "shops/SeedShopManager.h"
 #include "shops/ShopManager.h"
+#include "support/CatalogueBuilder.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -76,17 +77,10 @@ protected:
         LogCapture quiet(true);
         World& w = runtime->world();
         w.BeginBuild();
-        auto catalogue = std::make_shared<ItemCategoryDatabase>();
-        ItemDefinition seed;
-        seed.id = "Carrot Seed";
-        seed.category = ItemCategory::Seed;
-        seed.priceToBuy = 3;
-        seed.minStock = 1;
-        seed.maxStock = 3;
-        seed.spawnChance = 100.0f;
-        ItemCategoryDatabase::Append(catalogue->seedDatabase, seed);
+        CatalogueBuilder catalogue;
+        catalogue.Seed("Carrot Seed", 3).maxStock = 3;
         InventoryManager& store = GameObject::Create("InventoryManager").AddComponent<InventoryManager>();
-        store.categoryDatabase = catalogue;
+        store.categoryDatabase = catalogue.Build();
 
         GameObject& cameraObject = GameObject::Create("Main Camera");
         cameraObject.SetTag("MainCamera");

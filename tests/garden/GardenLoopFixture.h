@@ -107,8 +107,8 @@ protected:
         ItemCategoryDatabase::Append(catalogue->fruitDefinitions, f);
     }
     ~GardenLoopTest() override {
-        rt.reset();
         Time::SetTimeScale(1.0f);
+        rt.reset();
         GardenSaveHook::Clear();
         TutorialHooks::done = nullptr;
         InventoryManager::OnItemSelected.RemoveAllListeners();

@@ -1,5 +1,6 @@
 #include "platform/core/World.h"
 
+#include "platform/log/Assert.h"
 #include "platform/log/Log.h"
 
 #include <algorithm>
@@ -27,9 +28,11 @@ World::~World() {
 }
 
 World& World::Current() {
+    VERDANT_ASSERT_MSG(currentWorld, "no world is current: create a World (or a Runtime) first");
     if (!currentWorld) {
-        // Code that runs with no game set up (a tool, a unit test of one class) still gets a world.
+        // Release builds carry on in an empty world rather than crash, and say so once.
         static World fallback;
+        Log::Error("[World] No world is current; using an empty one.");
         currentWorld = &fallback;
     }
     return *currentWorld;

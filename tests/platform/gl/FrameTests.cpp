@@ -2,8 +2,8 @@
 // the UI following the drawable's size, and screenshots that decode to what was shown.
 #include "GlRendererFixture.h"
 
-#include "platform/gl/DemoScene.h"
 #include "platform/render/SkyProperties.h"
+#include "support/DemoScene.h"
 
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wunused-function"

@@ -1,4 +1,4 @@
-// src/platform/gl/DemoScene.h
+// tests/support/DemoScene.h
 // A small garden built from the procedural meshes, on which the renderer's frame tests draw every
 // kind of thing the renderer knows: a lawn, a few coloured models and fruit (batched), a tree with a
 // name sign, a highlighted fruit, a hose line, sparkles, the sun with shadows, a clear-day sky with

@@ -1,4 +1,4 @@
-#include "platform/gl/DemoScene.h"
+#include "support/DemoScene.h"
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
