@@ -9,8 +9,10 @@
 #include "platform/input/KeyCode.h"
 #include "platform/math/Math.h"
 
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace verdant {
 
@@ -57,11 +59,49 @@ struct ScriptCommand {
     long long target = 0;          ///< wait-for's N
 };
 
+/// The words of a line, up to a word starting with '#'; rest[i] is the line from word i on (for the
+/// commands that take the rest of the line as it stands).
+struct ScriptWords {
+    std::vector<std::string_view> words;  ///< the words
+    std::vector<std::string_view> rest;   ///< the line from each word on
+
+    /// Number of words.
+    size_t size() const { return words.size(); }
+    /// Word i.
+    std::string_view operator[](size_t i) const { return words[i]; }
+};
+
+/// Reads a line's words into a command; false with error set when they are not one.
+using ScriptParser = bool (*)(const ScriptWords& words, ScriptCommand& out, std::string& error);
+
+/// One command of the script: the table row that its parser, --help and the README all read.
+struct ScriptVerb {
+    std::string_view verb;   ///< the first word
+    std::string_view usage;  ///< the command with its arguments, as help shows it
+    std::string_view help;   ///< what it does
+    ScriptParser parse;      ///< reads the whole line (words[0] is the verb)
+};
+
+/// One query of `print`: the word after print, its arguments and what it answers.
+struct ScriptQuery {
+    std::string_view what;   ///< the word after print
+    std::string_view usage;  ///< the query with its arguments
+    std::string_view help;   ///< what it answers
+    ScriptParser parse;      ///< checks the words after the query's name (words[1] is what)
+};
+
+/// Every command, in the order help lists them (a verb may have a row per form).
+std::span<const ScriptVerb> ScriptVerbs();
+/// Every query of print, in the order help lists them.
+std::span<const ScriptQuery> ScriptQueries();
+
 /// Parses one line. True with out.kind None for an empty line or a comment; false with error set
 /// (what is wrong, without the line number) when the line is not a command.
 bool ParseScriptLine(std::string_view line, ScriptCommand& out, std::string& error);
 
-/// The command list, for --help.
+/// The commands and queries, one line each, as --help and the README list them.
+std::string ScriptCommandList();
+/// The command list with its heading and the answer rules, for --help.
 std::string ScriptHelp();
 
 }  // namespace verdant
