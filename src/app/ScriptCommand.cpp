@@ -250,6 +250,18 @@ bool ParseScriptLine(std::string_view line, ScriptCommand& out, std::string& err
         return Fail(error, "print wants coins, inventory, selected, garden, shop, player, log or store KEY, not " +
                                Quoted(what));
     }
+    if (verb == "trace") {
+        if (n != 2 || w[1] != "saves") return Fail(error, "trace wants saves");
+        out.kind = K::TraceSaves;
+        return true;
+    }
+    if (verb == "die-before-commit") {
+        if (n != 2 || !ReadInt(w[1], out.count) || out.count < 1) {
+            return Fail(error, "die-before-commit wants a whole number, 1 or more");
+        }
+        out.kind = K::DieBeforeCommit;
+        return true;
+    }
     if (verb == "wait-for") {
         if (n < 2) return Fail(error, "wait-for wants ui PATH [S] or a query, OP and a number [S]");
         return ParseWaitFor(split.rest[1], out, error);
@@ -277,6 +289,8 @@ std::string ScriptHelp() {
            "  store set-int|set-float|set-string KEY VALUE | store delete KEY\n"
            "  print coins|inventory|selected|garden|shop|player|log | print store KEY\n"
            "  screenshot FILE                         the window's last frame as PNG (not headless)\n"
+           "  trace saves                             print {\"save\":FINGERPRINT} before every commit of the store\n"
+           "  die-before-commit N                     the process kills itself just before the store's Nth commit\n"
            "  wait-for ui PATH [S]                    run until the UI element is shown, at most S s (60)\n"
            "  wait-for coins|inventory|seeds|fruits|ripe|plants OP N [S]   run until the count compares (OP: == != < <= > >=)\n"
            "Queries answer one JSON object a line; a failing line prints {\"error\":...,\"line\":N} and exits 2.\n";

@@ -43,6 +43,8 @@ struct ScriptCommand {
         Print,          ///< print WHAT [ARG]
         Screenshot,     ///< screenshot FILE
         WaitFor,        ///< wait-for ui PATH [S] | wait-for QUERY OP N [S] (ScriptWaitFor.h)
+        TraceSaves,     ///< trace saves: print the store's fingerprint before each commit
+        DieBeforeCommit,///< die-before-commit N: SIGKILL itself just before the store's Nth commit from now
     };
 
     Kind kind = Kind::None;
