@@ -1,6 +1,7 @@
 #include "app/GameProgram.h"
 
 #include "app/GameLaunch.h"
+#include "app/ProfileLock.h"
 #include "app/ScriptDriver.h"
 #include "app/ScriptRunner.h"
 #include "app/Version.h"
@@ -132,8 +133,20 @@ int RunGameProgram(int argc, char** argv, AppKind kind) {
     const bool headless = kind == AppKind::Headless || cl.headless;
     std::signal(SIGTERM, OnStopSignal);
     std::signal(SIGINT, OnStopSignal);
+    // Past a file-size limit a write fails with an error the store reports and retries; by default
+    // the signal would end the game on the spot instead.
+    std::signal(SIGXFSZ, SIG_IGN);
 
     LaunchOptions launch = LaunchOptionsFrom(cl);
+    ProfileLock lock;
+    if (!launch.profileFolder.empty()) {
+        std::string why;
+        if (!lock.Acquire(launch.profileFolder, why)) {
+            std::cerr << why << std::endl;
+            return kProfileBusyStatus;
+        }
+        if (!why.empty()) std::cerr << "Verdant: " << why << "; a second copy on this profile is not kept out." << std::endl;
+    }
     launch.headless = headless;
     GameLaunch game(launch);
     if (cl.script) return RunScript(game, cl, headless);

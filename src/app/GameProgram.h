@@ -7,10 +7,14 @@
 //   verdant --help | --version
 //
 // Exit status: 0 after a normal run or a script whose lines all ran, 1 when no window could be
-// opened, 2 when a script line was bad or failed (or the script could not be read).
+// opened, 2 when a script line was bad or failed (or the script could not be read), 3 when another
+// copy of the game runs on the same profile (ProfileLock.h).
 #pragma once
 
 namespace verdant {
+
+/// Exit status of a start refused because another copy of the game holds the profile.
+inline constexpr int kProfileBusyStatus = 3;
 
 /// Which executable is running.
 enum class AppKind {

@@ -256,6 +256,20 @@ bool ParseScreenshot(const ScriptWords& w, ScriptCommand& out, std::string& erro
     return true;
 }
 
+bool ParseTrace(const ScriptWords& w, ScriptCommand& out, std::string& error) {
+    if (w.size() != 2 || w[1] != "saves") return Fail(error, "trace wants saves");
+    out.kind = ScriptCommand::Kind::TraceSaves;
+    return true;
+}
+
+bool ParseDieBeforeCommit(const ScriptWords& w, ScriptCommand& out, std::string& error) {
+    if (w.size() != 2 || !ReadInt(w[1], out.count) || out.count < 1) {
+        return Fail(error, "die-before-commit wants a whole number, 1 or more");
+    }
+    out.kind = ScriptCommand::Kind::DieBeforeCommit;
+    return true;
+}
+
 // print's queries: what follows the word after print.
 bool NoMore(const ScriptWords& w, ScriptCommand&, std::string& error) {
     if (w.size() != 2) return Fail(error, "print " + std::string(w[1]) + " takes nothing more");
@@ -329,6 +343,9 @@ std::span<const ScriptVerb> ScriptVerbs() {
         {"sky", "sky set TAG",
          "switch the sky at once (morning, day, evening, night, fog, rain, specialWeather, specialNight)", ParseSky},
         {"screenshot", "screenshot FILE", "the window's last frame as PNG (not headless)", ParseScreenshot},
+        {"trace", "trace saves", "print {\"save\":FINGERPRINT} before every commit of the store", ParseTrace},
+        {"die-before-commit", "die-before-commit N", "the process kills itself just before the store's Nth commit",
+         ParseDieBeforeCommit},
     };
     return verbs;
 }

@@ -46,6 +46,8 @@ struct ScriptCommand {
         Screenshot,     ///< screenshot FILE
         WaitFor,        ///< wait-for ui PATH [S] | wait-for QUERY OP N [S] (ScriptWaitFor.h)
         SkySet,         ///< sky set TAG
+        TraceSaves,     ///< trace saves: print the store's fingerprint before each commit
+        DieBeforeCommit,///< die-before-commit N: SIGKILL itself just before the store's Nth commit from now
     };
 
     Kind kind = Kind::None;

@@ -13,12 +13,14 @@
 #include "platform/json/Json.h"
 #include "platform/render/Camera.h"
 #include "platform/runtime/Settings.h"
+#include "platform/settings/SettingsStore.h"
 #include "platform/ui/UI.h"
 #include "shops/SeedShopManager.h"
 #include "sky/SkyDebugView.h"
 #include "tutorial/TutorialManager.h"
 
 #include <algorithm>
+#include <csignal>
 #include <cmath>
 #include <cstdio>
 #include <sstream>
@@ -132,6 +134,7 @@ ScriptRunner::ScriptRunner(ScriptDriver& d, std::ostream& o) : driver(d), out(o)
 }
 
 ScriptRunner::~ScriptRunner() {
+    if ((tracingSaves || commitsToDeath > 0) && driver.game().running()) settings.Store().SetCommitObserver(nullptr);
     Log::RemoveSink(&log);
     Device::SetUtcClock(nullptr);
 }
@@ -364,6 +367,7 @@ bool ScriptRunner::Execute(const ScriptCommand& c, std::string& error) {
             error = "the game could not start again";
             return false;
         }
+        if (tracingSaves || commitsToDeath > 0) WatchCommits();
         // Answered once the new game's first frame has run: its scene is loaded and started, the
         // garden restored, so the next line sees the game as a player would.
         return Frames(1, error);
@@ -419,6 +423,14 @@ bool ScriptRunner::Execute(const ScriptCommand& c, std::string& error) {
         case K::StoreDelete: settings.DeleteKey(c.name); return true;
         case K::Print: return Print(c, error);
         case K::WaitFor: return WaitFor(c, error);
+        case K::TraceSaves:
+            tracingSaves = true;
+            WatchCommits();
+            return true;
+        case K::DieBeforeCommit:
+            commitsToDeath = c.count;
+            WatchCommits();
+            return true;
         case K::Screenshot: {
             error = driver.Screenshot(c.name);
             return error.empty();
@@ -426,6 +438,28 @@ bool ScriptRunner::Execute(const ScriptCommand& c, std::string& error) {
         case K::SkySet: return SkyDebugView::Set(c.name, error);
         default: error = "this command cannot run here"; return false;
     }
+}
+
+void ScriptRunner::WatchCommits() {
+    // The fingerprint is printed before the commit: a run killed right after the line was written
+    // but before the commit went through leaves the state of the line before it, printed too.
+    // Only commits between frames (a frame's end, pause, quit) are states a player can be left with;
+    // a commit in the middle of a frame would hold half of what the frame did, and is not printed.
+    auto emit = [this](const SettingsStore& store) {
+        if (!tracingSaves || (World::HasCurrent() && World::Current().InFrame())) return;
+        char line[48];
+        std::snprintf(line, sizeof line, "{\"save\":\"%016llx\"}", static_cast<unsigned long long>(store.Digest()));
+        Emit(line);
+    };
+    auto watch = [this, emit](const SettingsStore& store) {
+        // A crash at the worst moment: the commits before this one are through, this one never starts.
+        if (commitsToDeath > 0 && --commitsToDeath == 0) std::raise(SIGKILL);
+        emit(store);
+    };
+    SettingsStore& store = settings.Store();
+    store.SetCommitObserver(watch);
+    // What the file holds from now on: written first when something is pending.
+    if (!store.HasPendingChanges() || !store.Flush()) emit(store);
 }
 
 bool ScriptRunner::WaitFor(const ScriptCommand& c, std::string& error) {

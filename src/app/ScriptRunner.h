@@ -8,6 +8,7 @@
 //   {"selected":-1}   {"garden":{...what the garden save would store now...}}   {"player":{"x":0.0,"y":0.0,"z":0.0}}
 //   {"shop":[{"id":"Carrot Seed","count":4,"price":10,"rarity":"Common"}],"next_restock_s":179.5}
 //   {"log":["..."]} (lines logged since the last `print log`)   {"key":"Coins","value":100} (null when absent)
+//   {"save":"9f0c2a7d41b3e855"} (after `trace saves`: the store's fingerprint before each commit between frames)
 //   {"ui":[{"path":"Canvas/Shop/Buy","text":"Buy","x":0,"y":0,"w":0,"h":0}]}
 // A line that is not a command, or a command that cannot be carried out, prints
 // {"error":"...","line":N} and ends the run with exit status 2.
@@ -86,6 +87,7 @@ private:
     bool Execute(const ScriptCommand& c, std::string& error);
     bool Print(const ScriptCommand& c, std::string& error);
     bool WaitFor(const ScriptCommand& c, std::string& error);
+    void WatchCommits();
     bool Frames(int count, std::string& error);
     bool Seconds(double seconds, std::string& error);
     bool Press(Vec2 screen, std::string& error);
@@ -106,6 +108,8 @@ private:
     int inputForStart = -1;          // the start the scripted input was made for
     std::set<KeyCode> walkKeys;      // movement keys walk-to holds down
     bool ended = false;              // the game ended by itself; only restart and kill go on
+    bool tracingSaves = false;       // `trace saves` is on
+    int commitsToDeath = 0;          // die-before-commit: commits left before the process kills itself
 };
 
 }  // namespace verdant

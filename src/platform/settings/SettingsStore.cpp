@@ -10,6 +10,7 @@
 #include <ctime>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 namespace verdant {
 
@@ -448,6 +449,7 @@ bool SettingsStore::WriteChanges() {
         sqlite3_bind_text64(statement, 1, key->data(), key->size(), SQLITE_STATIC, SQLITE_UTF8);
         ok = RunStatement(statement);
     }
+    if (ok && commitObserver) commitObserver(*this);
     if (ok) ok = RunStatement(commitStatement);
     if (!ok) {
         ReportFailure("cannot save changes", sqlite3_extended_errcode(db));
@@ -472,6 +474,37 @@ void SettingsStore::ReportFailure(const std::string& what, int code) {
     if (failure == lastFailure) return;
     lastFailure = std::move(failure);
     Log::Error(line);
+}
+
+uint64_t SettingsStore::Digest() const {
+    std::vector<const std::pair<const std::string, Value>*> entries;
+    entries.reserve(values.size());
+    for (const auto& entry : values) entries.push_back(&entry);
+    std::sort(entries.begin(), entries.end(), [](const auto* a, const auto* b) { return a->first < b->first; });
+    uint64_t hash = 14695981039346656037ull;  // 64-bit FNV-1a
+    auto mix = [&hash](const void* data, size_t size) {
+        const auto* bytes = static_cast<const unsigned char*>(data);
+        for (size_t i = 0; i < size; ++i) hash = (hash ^ bytes[i]) * 1099511628211ull;
+    };
+    for (const auto* entry : entries) {
+        const uint64_t keySize = entry->first.size();
+        mix(&keySize, sizeof keySize);
+        mix(entry->first.data(), entry->first.size());
+        const uint8_t type = static_cast<uint8_t>(entry->second.index());
+        mix(&type, 1);
+        if (const int32_t* i = std::get_if<int32_t>(&entry->second)) {
+            mix(i, sizeof *i);
+        } else if (const float* f = std::get_if<float>(&entry->second)) {
+            const uint32_t bits = std::bit_cast<uint32_t>(*f);
+            mix(&bits, sizeof bits);
+        } else {
+            const std::string& s = std::get<std::string>(entry->second);
+            const uint64_t size = s.size();
+            mix(&size, sizeof size);
+            mix(s.data(), s.size());
+        }
+    }
+    return hash;
 }
 
 void SettingsStore::Checkpoint(bool keepLogFile) {

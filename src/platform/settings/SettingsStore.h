@@ -18,6 +18,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -96,6 +97,13 @@ public:
     /// Bytes of pages in the write-ahead log since the last checkpoint.
     int64_t WalBytes() const { return static_cast<int64_t>(walPages) * pageSize; }
 
+    /// A fingerprint of every readable key and value, the same for the same contents whatever their
+    /// order: the store in memory just before a commit has the fingerprint the file has after it.
+    uint64_t Digest() const;
+    /// Called inside every save's transaction just before it commits (null: none). For tracing what
+    /// reaches the disk: what it sees is what the file holds once the commit is through.
+    void SetCommitObserver(std::function<void(const SettingsStore&)> observer) { commitObserver = std::move(observer); }
+
 private:
     using Value = std::variant<int32_t, float, std::string>;
 
@@ -134,6 +142,7 @@ private:
     int walPages = 0;
     int pageSize = 4096;      // of the open database
     std::string lastFailure;  // the failure last logged, so a failing save each frame logs once
+    std::function<void(const SettingsStore&)> commitObserver;
 };
 
 }  // namespace verdant
