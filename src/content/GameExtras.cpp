@@ -86,7 +86,7 @@ Slider& SliderRow(Transform& window, const std::string& name, const std::string&
 }
 
 void BuildSettings(const Options& options, Built& built) {
-    GameObject& root = CanvasRoot("SettingsCanvas", options.parent, 32);
+    GameObject& root = CanvasRoot("SettingsCanvas", options.parent, 37);  // over the guide's hints
     GameSettings& gameSettings = root.AddComponent<GameSettings>();
     SettingsToggle& toggle = root.AddComponent<SettingsToggle>();
 

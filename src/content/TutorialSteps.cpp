@@ -10,6 +10,7 @@
 #include "platform/render/Material.h"
 #include "platform/render/Texture.h"
 #include "platform/ui/UI.h"
+#include "tutorial/FindGreenButtonManager.h"
 #include "tutorial/LineDrawer.h"
 #include "tutorial/TutorialManager.h"
 #include "tutorial/TypewriterEffect.h"
@@ -104,10 +105,10 @@ LineDrawer& BuildLine() {
     return drawer;
 }
 
-/// A step's hint: a panel over the middle of the top bar whose text types itself when shown.
+/// A step's hint: a panel just under the top bar whose text types itself when shown.
 GameObject& BuildHint(Transform& canvas, int index, const StepText& text) {
     GameObject& panel = Placed(canvas, "Hint" + std::to_string(index), Vec2(0.5f, 1), Vec2(0.5f, 1),
-                               Vec2(0, -168), Vec2(620, 104));
+                               Vec2(0, -96), Vec2(640, 92));
     Panel(panel, kHintColor, false);
     GameObject& body = Stretched(panel.transform(), "Text", RectOffset{18, 18, 10, 10});
     Text& label = Label(body, "", 25.0f, TextAnchor::MiddleCenter);
@@ -215,8 +216,9 @@ TutorialManager& Build(const Options& options) {
         });
     }
 
-    Button& skip = MakeButton(canvas, "SkipButton", "Skip tutorial", kSkipColor, Vec2(0.5f, 1), Vec2(0.5f, 1),
-                              Vec2(0, -280), Vec2(200, 44));
+    // Under the hint's right end, clear of the middle of the screen where the garden is tapped.
+    Button& skip = MakeButton(canvas, "SkipButton", "Skip tutorial", kSkipColor, Vec2(0.5f, 1), Vec2(1, 1),
+                              Vec2(320, -196), Vec2(170, 40));
     skip.GetComponentInChildren<Text>(true)->fontSize = 20.0f;
     Ref<TutorialManager> tutorial(manager);
     skip.onClick.AddListener([tutorial] {
@@ -225,6 +227,7 @@ TutorialManager& Build(const Options& options) {
     skip.gameObject().SetActive(false);
     manager.skipButton = &skip.gameObject();
 
+    root.AddComponent<FindGreenButtonManager>().lineRenderer = &line;
     if (GameManager* gm = GameManager::Instance; gm && !gm->lineDrawer) gm->lineDrawer = &line;
     world.EndBuild();
     return manager;
