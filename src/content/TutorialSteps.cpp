@@ -140,7 +140,8 @@ const std::vector<StepText>& Texts() {
 TutorialManager& Build(const Options& options) {
     World& world = options.parent ? options.parent->gameObject().world() : World::Current();
     world.BeginBuild();
-    GameObject& root = CanvasRoot("TutorialCanvas", options.parent, 35);
+    // Over the heads-up screen and the hotbar, under the shop windows: an open window is read first.
+    GameObject& root = CanvasRoot("TutorialCanvas", options.parent, 15);
     Transform& canvas = root.transform();
     LineDrawer& line = BuildLine();
 
