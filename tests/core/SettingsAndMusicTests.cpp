@@ -167,6 +167,7 @@ protected:
 
 TEST_F(MusicTest, TracksShuffleWithoutRepeatsAndFadeBetweenSilenceAndTheMusicVolume) {
     Build({Clip("A", 5.0f), Clip("B", 5.0f), Clip("C", 5.0f)});
+    Time::SetTimeScale(4.0f);  // fast game time (creator mode) leaves the music's real-time pace alone
     rt.Step();
     ASSERT_EQ(Played().size(), 1u);
     EXPECT_EQ(Backend().plays()[0].group, AudioGroup::Music);
