@@ -15,6 +15,7 @@
 #include "tutorial/TutorialManager.h"
 #include "tutorial/TypewriterEffect.h"
 
+#include <iterator>
 #include <limits>
 #include <memory>
 
@@ -27,14 +28,13 @@ using namespace UiBuilder;
 const Color kHintColor(0.10f, 0.20f, 0.12f, 0.90f);
 const Color kSkipColor(0.45f, 0.45f, 0.45f, 0.95f);
 
-/// While its step is current, points the guide line at the crop nearest to the player: the ripe
-/// fruit when there is one (or only ripe ones are wanted), else what is still growing.
+/// While its step is current, points the guide line at the crop nearest to the player: a ripe
+/// fruit when there is one, else what is still growing, else the plot.
 class CropPointer : public Component {
 public:
     Ref<LineDrawer> line;
     Ref<Transform> gardenRoot;
     Ref<Transform> fallback;  // the plot, until something grows on it
-    bool ripeOnly = false;
 
     void Update() override {
         LineDrawer* drawer = line;
@@ -45,7 +45,6 @@ public:
         bool bestRipe = false;
         float bestDistance = std::numeric_limits<float>::max();
         auto consider = [&](Transform& t, bool ripe) {
-            if (ripeOnly && !ripe) return;
             const float d = Distance(from, t.position());
             if ((ripe && !bestRipe) || ((ripe == bestRipe) && d < bestDistance)) {
                 best = &t;
@@ -168,21 +167,21 @@ TutorialManager& Build(const Options& options) {
         float seconds;
         Transform* target;
         const std::vector<Ref<GameObject>>* buttons;
-        int crop;  // 0: no crop pointer; 1: the nearest crop; 2: ripe fruit only
+        bool crop;  // the line follows the crop instead of pos
     };
     const Plan plans[] = {
-        {true, 6.0f, options.plot, &everywhere, 0},          // welcome
-        {false, 0.0f, options.plot, &inGarden, 0},           // plant (the garden reports it)
-        {true, 10.0f, options.plot, &inGarden, 1},           // grow
-        {false, 0.0f, options.plot, &inGarden, 1},           // harvest (the garden reports it)
-        {true, 8.0f, options.sellCounter, &toCounter, 0},    // to the counter
-        {false, 0.0f, options.sellCounter, &toCounter, 0},   // sell (the counter reports it)
-        {true, 8.0f, options.seedStall, &toStall, 0},        // to the seed stall
-        {false, 0.0f, options.seedStall, &toStall, 0},       // buy (the seed shop reports it)
-        {true, 6.0f, nullptr, &everywhere, 0},               // done
+        {true, 6.0f, options.plot, &everywhere, false},        // welcome
+        {false, 0.0f, options.plot, &inGarden, false},         // plant (the garden reports it)
+        {true, 10.0f, options.plot, &inGarden, true},          // grow
+        {false, 0.0f, options.plot, &inGarden, true},          // harvest (the garden reports it)
+        {true, 8.0f, options.sellCounter, &toCounter, false},  // to the counter
+        {false, 0.0f, options.sellCounter, &toCounter, false}, // sell (the counter reports it)
+        {true, 8.0f, options.seedStall, &toStall, false},      // to the seed stall
+        {false, 0.0f, options.seedStall, &toStall, false},     // buy (the seed shop reports it)
+        {true, 6.0f, nullptr, &everywhere, false},             // done
     };
     const std::vector<StepText>& texts = Texts();
-    for (size_t i = 0; i < texts.size(); ++i) {
+    for (size_t i = 0; i < texts.size() && i < std::size(plans); ++i) {
         const Plan& plan = plans[i];
         TutorItem item;
         item.nameTutor = texts[i].name;
@@ -195,13 +194,12 @@ TutorialManager& Build(const Options& options) {
             if (b) item.buttons.push_back(b);
         }
         Ref<GameObject> extra;
-        if (plan.crop != 0) {
+        if (plan.crop) {
             GameObject& pointerObject = GameObject::Create("CropPointer" + std::to_string(i), &canvas);
             CropPointer& pointer = pointerObject.AddComponent<CropPointer>();
             pointer.line = &line;
             pointer.gardenRoot = options.gardenRoot;
             pointer.fallback = options.plot;
-            pointer.ripeOnly = plan.crop == 2;
             pointerObject.SetActive(false);
             extra = &pointerObject;
         }
