@@ -2,6 +2,7 @@
 
 #include "content/GameScreen.h"
 #include "core/GameManager.h"
+#include "core/TutorialHooks.h"
 #include "core/UiBuilder.h"
 #include "garden/FruitGrowth.h"
 #include "garden/SeedCollector.h"
@@ -9,6 +10,7 @@
 #include "platform/render/LineRenderer.h"
 #include "platform/render/Material.h"
 #include "platform/render/Texture.h"
+#include "platform/runtime/Settings.h"
 #include "platform/ui/UI.h"
 #include "tutorial/FindGreenButtonManager.h"
 #include "tutorial/LineDrawer.h"
@@ -207,11 +209,15 @@ TutorialManager& Build(const Options& options) {
         manager.items.push_back(std::move(item));
     }
 
-    // The collect button harvests too: while the harvest step is current it counts as the harvest.
+    // The collect button harvests too: while the harvest step is current it counts as the first
+    // harvest, flag and all, so a first tap harvest later does not report the step a second time.
     if (const GameScreen* screen = options.screen; screen && screen->collectButton) {
         Ref<TutorialManager> tutorial(manager);
         screen->collectButton->onClick.AddListener([tutorial] {
-            if (TutorialManager* t = tutorial.Get(); t && t->running() && t->currentTutor == 3) t->Done(3);
+            TutorialManager* t = tutorial.Get();
+            if (!t || !t->running() || t->currentTutor != 3) return;
+            settings.SetInt(TutorialHooks::kFirstHarvestKey, 1);
+            t->Done(3);
         });
     }
 
