@@ -86,7 +86,7 @@ Slider& SliderRow(Transform& window, const std::string& name, const std::string&
 }
 
 void BuildSettings(const Options& options, Built& built) {
-    GameObject& root = CanvasRoot("SettingsCanvas", options.parent, 32);
+    GameObject& root = CanvasRoot("SettingsCanvas", options.parent, 37);  // over the guide's hints
     GameSettings& gameSettings = root.AddComponent<GameSettings>();
     SettingsToggle& toggle = root.AddComponent<SettingsToggle>();
 
@@ -169,7 +169,7 @@ void BuildOfflineNotice(const Options& options, Built& built) {
     InternetController& watcher = root.AddComponent<InternetController>();
     GameObject& panel = Placed(root.transform(), "OfflineNotice", Vec2(0.5f, 0), Vec2(0.5f, 0), Vec2(0, 170),
                                Vec2(560, 64));
-    Panel(panel, kWindowColor, true);
+    Panel(panel, kWindowColor, false);  // only its close button catches the pointer: taps reach the garden
     PlacedLabel(panel.transform(), "Text", "You are offline. The garden grows on anyway.", 22.0f,
                 TextAnchor::MiddleLeft, Vec2(0, 0.5f), Vec2(0, 0.5f), Vec2(18, 0), Vec2(460, 56));
     Button& close = MakeButton(panel.transform(), "Close", "X", kCloseColor, Vec2(1, 0.5f), Vec2(1, 0.5f),

@@ -315,9 +315,9 @@ void Build() {
 
     // The first-run guide, the settings window, the music and the developer's creator mode.
     GameExtras::Build({.screen = &screen});
-    Transform* firstPlot = World::Current().Find("Plot1") ? &World::Current().Find("Plot1")->transform() : nullptr;
+    GameObject* firstPlot = world.Find("Plot1");
     TutorialSteps::Build({.screen = &screen, .seedStall = places.seedsStand.Get(), .sellCounter = places.sellStand.Get(),
-                          .plot = firstPlot, .gardenRoot = saveSystem.root.Get()});
+                          .plot = firstPlot ? &firstPlot->transform() : nullptr, .gardenRoot = saveSystem.root.Get()});
 }
 
 }  // namespace verdant::GameScene

@@ -5,6 +5,7 @@
 #include "core/UiBuilder.h"
 #include "platform/core/Engine.h"
 #include "platform/render/Camera.h"
+#include "platform/runtime/Application.h"
 #include "platform/ui/UI.h"
 
 namespace verdant::StartupScene {
@@ -53,7 +54,20 @@ void Build() {
     Text& hint = PlacedLabel(root.transform(), "Hint", "", 26.0f, TextAnchor::MiddleCenter, Vec2(0.5f, 0.5f),
                              Vec2(0.5f, 0.5f), Vec2(0, -130), Vec2(1000, 100));
 
+    // Shown only when the game scene cannot be loaded: the message and a way out.
+    GameObject& error = Placed(root.transform(), "LoadError", Vec2(0.5f, 0.5f), Vec2(0.5f, 0.5f), Vec2(0, -40),
+                               Vec2(760, 240));
+    Panel(error, Color(0.20f, 0.10f, 0.08f, 0.95f), true);
+    Text& errorText = PlacedLabel(error.transform(), "Message", "", 28.0f, TextAnchor::MiddleCenter, Vec2(0.5f, 1),
+                                  Vec2(0.5f, 1), Vec2(0, -20), Vec2(700, 110));
+    Button& quit = MakeButton(error.transform(), "QuitButton", "Quit", Color(0.70f, 0.28f, 0.22f), Vec2(0.5f, 0),
+                              Vec2(0.5f, 0), Vec2(0, 24), Vec2(200, 64));
+    quit.onClick.AddListener([] { Application::Quit(); });
+    error.SetActive(false);
+
     LoadScreen& screen = root.AddComponent<LoadScreen>();
+    screen.errorPanel = &error;
+    screen.errorText = &errorText;
     screen.nextScene = GameScenes::kGame;
     screen.hintText = &hint;
     screen.loadingBar = &bar;

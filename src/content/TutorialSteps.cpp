@@ -2,6 +2,7 @@
 
 #include "content/GameScreen.h"
 #include "core/GameManager.h"
+#include "core/TutorialHooks.h"
 #include "core/UiBuilder.h"
 #include "garden/FruitGrowth.h"
 #include "garden/SeedCollector.h"
@@ -9,11 +10,14 @@
 #include "platform/render/LineRenderer.h"
 #include "platform/render/Material.h"
 #include "platform/render/Texture.h"
+#include "platform/runtime/Settings.h"
 #include "platform/ui/UI.h"
+#include "tutorial/FindGreenButtonManager.h"
 #include "tutorial/LineDrawer.h"
 #include "tutorial/TutorialManager.h"
 #include "tutorial/TypewriterEffect.h"
 
+#include <iterator>
 #include <limits>
 #include <memory>
 
@@ -26,14 +30,13 @@ using namespace UiBuilder;
 const Color kHintColor(0.10f, 0.20f, 0.12f, 0.90f);
 const Color kSkipColor(0.45f, 0.45f, 0.45f, 0.95f);
 
-/// While its step is current, points the guide line at the crop nearest to the player: the ripe
-/// fruit when there is one (or only ripe ones are wanted), else what is still growing.
+/// While its step is current, points the guide line at the crop nearest to the player: a ripe
+/// fruit when there is one, else what is still growing, else the plot.
 class CropPointer : public Component {
 public:
     Ref<LineDrawer> line;
     Ref<Transform> gardenRoot;
     Ref<Transform> fallback;  // the plot, until something grows on it
-    bool ripeOnly = false;
 
     void Update() override {
         LineDrawer* drawer = line;
@@ -44,7 +47,6 @@ public:
         bool bestRipe = false;
         float bestDistance = std::numeric_limits<float>::max();
         auto consider = [&](Transform& t, bool ripe) {
-            if (ripeOnly && !ripe) return;
             const float d = Distance(from, t.position());
             if ((ripe && !bestRipe) || ((ripe == bestRipe) && d < bestDistance)) {
                 best = &t;
@@ -104,10 +106,10 @@ LineDrawer& BuildLine() {
     return drawer;
 }
 
-/// A step's hint: a panel over the middle of the top bar whose text types itself when shown.
+/// A step's hint: a panel just under the top bar whose text types itself when shown.
 GameObject& BuildHint(Transform& canvas, int index, const StepText& text) {
     GameObject& panel = Placed(canvas, "Hint" + std::to_string(index), Vec2(0.5f, 1), Vec2(0.5f, 1),
-                               Vec2(0, -168), Vec2(620, 104));
+                               Vec2(0, -96), Vec2(640, 92));
     Panel(panel, kHintColor, false);
     GameObject& body = Stretched(panel.transform(), "Text", RectOffset{18, 18, 10, 10});
     Text& label = Label(body, "", 25.0f, TextAnchor::MiddleCenter);
@@ -139,7 +141,8 @@ const std::vector<StepText>& Texts() {
 TutorialManager& Build(const Options& options) {
     World& world = options.parent ? options.parent->gameObject().world() : World::Current();
     world.BeginBuild();
-    GameObject& root = CanvasRoot("TutorialCanvas", options.parent, 35);
+    // Over the heads-up screen and the hotbar, under the shop windows: an open window is read first.
+    GameObject& root = CanvasRoot("TutorialCanvas", options.parent, 15);
     Transform& canvas = root.transform();
     LineDrawer& line = BuildLine();
 
@@ -166,21 +169,21 @@ TutorialManager& Build(const Options& options) {
         float seconds;
         Transform* target;
         const std::vector<Ref<GameObject>>* buttons;
-        int crop;  // 0: no crop pointer; 1: the nearest crop; 2: ripe fruit only
+        bool crop;  // the line follows the crop instead of pos
     };
     const Plan plans[] = {
-        {true, 6.0f, options.plot, &everywhere, 0},          // welcome
-        {false, 0.0f, options.plot, &inGarden, 0},           // plant (the garden reports it)
-        {true, 10.0f, options.plot, &inGarden, 1},           // grow
-        {false, 0.0f, options.plot, &inGarden, 1},           // harvest (the garden reports it)
-        {true, 8.0f, options.sellCounter, &toCounter, 0},    // to the counter
-        {false, 0.0f, options.sellCounter, &toCounter, 0},   // sell (the counter reports it)
-        {true, 8.0f, options.seedStall, &toStall, 0},        // to the seed stall
-        {false, 0.0f, options.seedStall, &toStall, 0},       // buy (the seed shop reports it)
-        {true, 6.0f, nullptr, &everywhere, 0},               // done
+        {true, 6.0f, options.plot, &everywhere, false},        // welcome
+        {false, 0.0f, options.plot, &inGarden, false},         // plant (the garden reports it)
+        {true, 10.0f, options.plot, &inGarden, true},          // grow
+        {false, 0.0f, options.plot, &inGarden, true},          // harvest (the garden reports it)
+        {true, 8.0f, options.sellCounter, &toCounter, false},  // to the counter
+        {false, 0.0f, options.sellCounter, &toCounter, false}, // sell (the counter reports it)
+        {true, 8.0f, options.seedStall, &toStall, false},      // to the seed stall
+        {false, 0.0f, options.seedStall, &toStall, false},     // buy (the seed shop reports it)
+        {true, 6.0f, nullptr, &everywhere, false},             // done
     };
     const std::vector<StepText>& texts = Texts();
-    for (size_t i = 0; i < texts.size(); ++i) {
+    for (size_t i = 0; i < texts.size() && i < std::size(plans); ++i) {
         const Plan& plan = plans[i];
         TutorItem item;
         item.nameTutor = texts[i].name;
@@ -193,13 +196,12 @@ TutorialManager& Build(const Options& options) {
             if (b) item.buttons.push_back(b);
         }
         Ref<GameObject> extra;
-        if (plan.crop != 0) {
+        if (plan.crop) {
             GameObject& pointerObject = GameObject::Create("CropPointer" + std::to_string(i), &canvas);
             CropPointer& pointer = pointerObject.AddComponent<CropPointer>();
             pointer.line = &line;
             pointer.gardenRoot = options.gardenRoot;
             pointer.fallback = options.plot;
-            pointer.ripeOnly = plan.crop == 2;
             pointerObject.SetActive(false);
             extra = &pointerObject;
         }
@@ -207,16 +209,21 @@ TutorialManager& Build(const Options& options) {
         manager.items.push_back(std::move(item));
     }
 
-    // The collect button harvests too: while the harvest step is current it counts as the harvest.
+    // The collect button harvests too: while the harvest step is current it counts as the first
+    // harvest, flag and all, so a first tap harvest later does not report the step a second time.
     if (const GameScreen* screen = options.screen; screen && screen->collectButton) {
         Ref<TutorialManager> tutorial(manager);
         screen->collectButton->onClick.AddListener([tutorial] {
-            if (TutorialManager* t = tutorial.Get(); t && t->running() && t->currentTutor == 3) t->Done(3);
+            TutorialManager* t = tutorial.Get();
+            if (!t || !t->running() || t->currentTutor != 3) return;
+            settings.SetInt(TutorialHooks::kFirstHarvestKey, 1);
+            t->Done(3);
         });
     }
 
-    Button& skip = MakeButton(canvas, "SkipButton", "Skip tutorial", kSkipColor, Vec2(0.5f, 1), Vec2(0.5f, 1),
-                              Vec2(0, -280), Vec2(200, 44));
+    // Under the hint's right end, clear of the middle of the screen where the garden is tapped.
+    Button& skip = MakeButton(canvas, "SkipButton", "Skip tutorial", kSkipColor, Vec2(0.5f, 1), Vec2(1, 1),
+                              Vec2(320, -196), Vec2(170, 40));
     skip.GetComponentInChildren<Text>(true)->fontSize = 20.0f;
     Ref<TutorialManager> tutorial(manager);
     skip.onClick.AddListener([tutorial] {
@@ -225,6 +232,7 @@ TutorialManager& Build(const Options& options) {
     skip.gameObject().SetActive(false);
     manager.skipButton = &skip.gameObject();
 
+    root.AddComponent<FindGreenButtonManager>().lineRenderer = &line;
     if (GameManager* gm = GameManager::Instance; gm && !gm->lineDrawer) gm->lineDrawer = &line;
     world.EndBuild();
     return manager;

@@ -30,7 +30,7 @@ namespace {
 /// bad stored value into it, so only a number counts).
 float CameraSentivity() {
     const CameraController* camera = CameraController::Instance;
-    return camera && std::isfinite(camera->sensitivity) ? camera->sensitivity : 0.1f;
+    return camera && std::isfinite(camera->sensitivity) ? camera->sensitivity : GameSettings::kDefaultSentivity;
 }
 
 }  // namespace
@@ -100,7 +100,13 @@ void GameSettings::ApplySound(float value) {
 }
 
 void GameSettings::ApplySentivity(float value) {
-    if (CameraController* camera = CameraController::Instance) camera->sensitivity = value;
+    CameraController* camera = CameraController::Instance;
+    if (!camera) return;
+    camera->sensitivity = value;
+    // The mouse turns the camera by its own speed; it follows the same slider, so that moving it
+    // is felt on a desktop too: the camera's built-in speed at the built-in sensitivity.
+    if (mouseSpeed < 0.0f) mouseSpeed = camera->rotationSpeed;
+    camera->rotationSpeed = mouseSpeed * value / kDefaultSentivity;
 }
 
 }  // namespace verdant

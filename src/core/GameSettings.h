@@ -26,6 +26,8 @@ public:
     /// Sensitivity range when there is no slider to take it from.
     static constexpr float kSentivityMin = 0.02f;
     static constexpr float kSentivityMax = 0.5f;
+    /// The camera's built-in sensitivity, at which the mouse turns at the camera's own speed.
+    static constexpr float kDefaultSentivity = 0.1f;
 
     Ref<Slider> musicSlider;      ///< music volume
     Ref<Slider> soundSlider;      ///< sound volume
@@ -54,6 +56,8 @@ private:
     void ApplyMusic(float value);
     void ApplySound(float value);
     void ApplySentivity(float value);
+
+    float mouseSpeed = -1.0f;  // the camera's mouse speed before the slider first scaled it
 };
 
 }  // namespace verdant

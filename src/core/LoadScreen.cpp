@@ -36,6 +36,9 @@ Routine LoadScreen::LoadAsync() {
     load = SceneManager::LoadSceneAsync(nextScene);
     if (!load) {
         Log::Error("[LoadScreen] No scene named " + nextScene);
+        loadFailed = true;
+        if (Text* text = errorText) text->text = kLoadError;
+        if (GameObject* panel = errorPanel) panel->SetActive(true);
         co_return;
     }
     load->allowSceneActivation = false;

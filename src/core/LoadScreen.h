@@ -2,7 +2,8 @@
 // The loading screen of the start-up scene: loads the game scene in the background while a bar
 // fills and hints rotate, and lets the game in only after a minimum time, so the hints get read and
 // the first start never flashes. The bar follows the slower of the real load and the minimum time.
-// Every hint is shown once before any repeats.
+// Every hint is shown once before any repeats. When the next scene cannot be loaded, the screen
+// says so on its error panel (with a quit button) instead of waiting for ever.
 #pragma once
 
 #include "platform/core/Engine.h"
@@ -31,8 +32,16 @@ public:
     float hintTimer = 0.0f;            ///< seconds since the last hint change
     int currentHintIndex = 0;          ///< index of the hint shown
     std::vector<int> shownHints;       ///< hints already shown in the current cycle
+    Ref<GameObject> errorPanel;        ///< shown when the next scene cannot be loaded
+    Ref<Text> errorText;               ///< the error message on it
+
+    /// The message of the error panel.
+    static constexpr const char* kLoadError = "The game could not be loaded. Please reinstall it.";
 
     void Start() override;
+
+    /// True once loading failed.
+    bool failed() const { return loadFailed; }
 
     /// Picks the next hint: uniformly among those not yet shown in this cycle, starting a new
     /// cycle once all were shown. -1 when there are no hints.
@@ -43,6 +52,7 @@ private:
     void ShowHint(int index);
 
     std::shared_ptr<AsyncSceneLoad> load;  // kept so activation can be allowed from the routine
+    bool loadFailed = false;
 };
 
 }  // namespace verdant

@@ -29,6 +29,8 @@ void MusicManager::Start() {
     StartCoroutine(MusicLoop());
 }
 
+// Sounds play on real time (see AudioSource), so the loop counts real time too: fast game time in
+// creator mode must not cut the tracks short.
 Routine MusicManager::MusicLoop() {
     while (true) {
         currentClip = PickNext(musicClips, currentClip);
@@ -36,9 +38,9 @@ Routine MusicManager::MusicLoop() {
         if (!source || !currentClip) co_return;
         source->SetClip(currentClip);
         co_await FadeIn();
-        co_await WaitSeconds(std::max(currentClip->length() - fadeDuration, 0.0f));
+        co_await WaitSecondsRealtime(std::max(currentClip->length() - fadeDuration, 0.0f));
         co_await FadeOut();
-        co_await WaitSeconds(delayBetweenTracks);
+        co_await WaitSecondsRealtime(delayBetweenTracks);
     }
 }
 
@@ -50,7 +52,7 @@ Routine MusicManager::FadeIn() {
     // The source rises to full; the music channel holds the player's volume, so that is where it ends.
     for (float t = 0.0f; t < fadeDuration;) {
         co_await NextFrame{};
-        t += Time::deltaTime();
+        t += Time::unscaledDeltaTime();
         if (AudioSource* s = audioSource) s->SetVolume(std::min(t / fadeDuration, 1.0f));
     }
     if (AudioSource* s = audioSource) s->SetVolume(1.0f);
@@ -62,7 +64,7 @@ Routine MusicManager::FadeOut() {
     const float start = source->volume();
     for (float t = 0.0f; t < fadeDuration;) {
         co_await NextFrame{};
-        t += Time::deltaTime();
+        t += Time::unscaledDeltaTime();
         if (AudioSource* s = audioSource) s->SetVolume(start * (1.0f - std::min(t / fadeDuration, 1.0f)));
     }
     if (AudioSource* s = audioSource) {

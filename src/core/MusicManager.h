@@ -1,8 +1,8 @@
 // src/core/MusicManager.h
 // The background music: an endless shuffle of the tracks, each faded in, played, faded out and
 // followed by a short silence, never the same track twice in a row (a single track simply
-// repeats). The source plays on the music channel, so the fades run between silence and the
-// player's music volume. Tracks that are missing or listed twice are left out of the draw, so the
+// repeats). Its waits and fades count real time, as the sounds themselves do. The source plays on
+// the music channel, so the fades run between silence and the player's music volume. Tracks that are missing or listed twice are left out of the draw, so the
 // shuffle always finds a next track.
 #pragma once
 

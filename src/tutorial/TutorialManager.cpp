@@ -32,7 +32,9 @@ void TutorialManager::Awake() {
 }
 
 void TutorialManager::OnDestroy() {
-    if (Instance.Get() == this) Instance = nullptr;
+    // A reload may wake the next scene's tutorial before this one goes: its link stays.
+    if (Instance.Get() != this) return;
+    Instance = nullptr;
     TutorialHooks::done = nullptr;
 }
 

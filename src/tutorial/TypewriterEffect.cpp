@@ -35,11 +35,20 @@ size_t TypewriterEffect::CharacterLength(std::string_view text, size_t at) {
 Routine TypewriterEffect::TypeText() {
     if (Text* t = label) t->text.clear();
     const std::string copy = fullText;
+    // Character k is due k x delay seconds in. A slow frame may cover several delays: every
+    // character due by then goes in at once, so typing keeps its pace at any frame rate.
+    double elapsed = 0.0;
+    double due = 0.0;
     for (size_t at = 0; at < copy.size();) {
-        const size_t length = CharacterLength(copy, at);
-        if (Text* t = label) t->text.append(copy, at, length);
-        at += length;
-        co_await WaitSeconds(delay);
+        while (at < copy.size() && due <= elapsed + 1e-6) {
+            const size_t length = CharacterLength(copy, at);
+            if (Text* t = label) t->text.append(copy, at, length);
+            at += length;
+            due += delay;
+        }
+        const double before = Time::timeAsDouble();
+        co_await WaitSeconds(static_cast<float>(due - elapsed));
+        elapsed += Time::timeAsDouble() - before;
     }
 }
 

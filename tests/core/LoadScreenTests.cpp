@@ -94,5 +94,20 @@ TEST_F(LoadScreenTest, SceneControllerRestartsTheActiveScene) {
     EXPECT_EQ(SceneController::Instance.Get(), nullptr) << "the controller went with the scene it was part of";
 }
 
+TEST_F(LoadScreenTest, AGameSceneThatCannotBeLoadedShowsTheErrorInsteadOfWaitingForEver) {
+    LogCapture log(true);
+    Runtime& runtime = Start();
+    GameObject& panel = GameObject::Create("Error");
+    panel.SetActive(false);
+    screen->nextScene = "Missing";
+    screen->errorPanel = &panel;
+    screen->errorText = label;
+    runtime.Step(3);
+    EXPECT_TRUE(screen->failed());
+    EXPECT_TRUE(panel.activeSelf());
+    EXPECT_EQ(label->text, LoadScreen::kLoadError);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "[LoadScreen] No scene named Missing"));
+}
+
 }  // namespace
 }  // namespace verdant

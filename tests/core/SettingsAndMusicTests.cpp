@@ -109,6 +109,7 @@ TEST_F(SettingsTest, StoredValuesComeBackCleanAndAreAppliedAtStart) {
 
 TEST_F(SettingsTest, SlidersTakeEffectAtOnceAndAreKeptAcrossARestart) {
     Open();
+    const float mouseSpeed = camera->rotationSpeed;
     GameObject& later = GameObject::Create("LaterSound");
     later.SetActive(false);
     AudioSource& laterSource = later.AddComponent<AudioSource>();
@@ -119,6 +120,7 @@ TEST_F(SettingsTest, SlidersTakeEffectAtOnceAndAreKeptAcrossARestart) {
     EXPECT_FLOAT_EQ(Audio().groupVolume(AudioGroup::Music), 0.3f);
     EXPECT_FLOAT_EQ(Audio().groupVolume(AudioGroup::Sound), 0.6f);
     EXPECT_FLOAT_EQ(camera->sensitivity, 0.2f);
+    EXPECT_FLOAT_EQ(camera->rotationSpeed, 2.0f * mouseSpeed) << "twice the sensitivity turns the mouse twice as fast";
     later.SetActive(true);
     EXPECT_EQ(laterSource.outputGroup, AudioGroup::Music) << "a music source made later plays at the music volume";
     rt->Step();
@@ -167,6 +169,7 @@ protected:
 
 TEST_F(MusicTest, TracksShuffleWithoutRepeatsAndFadeBetweenSilenceAndTheMusicVolume) {
     Build({Clip("A", 5.0f), Clip("B", 5.0f), Clip("C", 5.0f)});
+    Time::SetTimeScale(4.0f);  // fast game time (creator mode) leaves the music's real-time pace alone
     rt.Step();
     ASSERT_EQ(Played().size(), 1u);
     EXPECT_EQ(Backend().plays()[0].group, AudioGroup::Music);

@@ -16,7 +16,7 @@ TEST(CommandLineTest, ReadsEveryOptionInBothForms) {
     LogCapture log(true);
     const CommandLine line =
         Parse({"--headless", "--profile", "/tmp/p", "--script=run.txt", "--frames", "600", "--touch", "--no-audio",
-               "--seed", "4294967295", "--help", "--version"});
+               "--seed", "4294967295", "--help", "--version", "--creator"});
     EXPECT_EQ(line.profile, "/tmp/p");
     EXPECT_TRUE(line.touch);
     EXPECT_TRUE(line.headless);
@@ -26,12 +26,14 @@ TEST(CommandLineTest, ReadsEveryOptionInBothForms) {
     EXPECT_EQ(line.seed, 4294967295u);
     EXPECT_TRUE(line.help);
     EXPECT_TRUE(line.version);
+    EXPECT_TRUE(line.creator);
     EXPECT_TRUE(line.unknown.empty());
     EXPECT_EQ(log.Count(LogLevel::Warning), 0);
 
     const CommandLine plain = Parse({});
     EXPECT_FALSE(plain.profile || plain.script || plain.frames || plain.seed || plain.touch || plain.headless ||
-                 plain.noAudio || plain.help || plain.version);
+                 plain.noAudio || plain.help || plain.version || plain.creator)
+        << "creator mode only when asked for";
 
     // "-" names standard input as the script; it is a value, not an option.
     EXPECT_EQ(Parse({"--script", "-", "--seed=0"}).script, "-");
