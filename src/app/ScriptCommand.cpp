@@ -228,7 +228,7 @@ bool ParseScriptLine(std::string_view line, ScriptCommand& out, std::string& err
         out.name = std::string(w[1]);
         const std::string_view what = w[1];
         if (what == "coins" || what == "inventory" || what == "selected" || what == "garden" || what == "player" ||
-            what == "log") {
+            what == "log" || what == "ads") {
             if (n != 2) return Fail(error, "print " + std::string(what) + " takes nothing more");
             return true;
         }
@@ -247,6 +247,14 @@ bool ParseScriptLine(std::string_view line, ScriptCommand& out, std::string& err
         }
         return Fail(error, "print wants coins, inventory, selected, garden, shop, player, log or store KEY, not " +
                                Quoted(what));
+    }
+    if (verb == "ads") {
+        if (n != 3 || w[1] != "fail-loads" || (w[2] != "on" && w[2] != "off")) {
+            return Fail(error, "ads wants fail-loads on or off");
+        }
+        out.kind = K::AdsFailLoads;
+        out.count = w[2] == "on" ? 1 : 0;
+        return true;
     }
     if (verb == "screenshot") {
         if (n != 2) return Fail(error, "screenshot wants one file name");
@@ -269,7 +277,8 @@ std::string ScriptHelp() {
            "  clock advance S                         move the UTC clock on, as time away\n"
            "  restart | kill                          quit and start again; end without quitting and start again\n"
            "  store set-int|set-float|set-string KEY VALUE | store delete KEY\n"
-           "  print coins|inventory|selected|garden|shop|player|log | print store KEY\n"
+           "  print coins|inventory|selected|garden|shop|player|log|ads | print store KEY\n"
+           "  ads fail-loads on|off                   the house ad network fails every load, or not\n"
            "  screenshot FILE                         the window's last frame as PNG (not headless)\n"
            "Queries answer one JSON object a line; a failing line prints {\"error\":...,\"line\":N} and exits 2.\n";
 }

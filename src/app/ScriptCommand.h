@@ -42,6 +42,7 @@ struct ScriptCommand {
         StoreDelete,    ///< store delete KEY
         Print,          ///< print WHAT [ARG]
         Screenshot,     ///< screenshot FILE
+        AdsFailLoads,   ///< ads fail-loads on|off (count 1 or 0)
     };
 
     Kind kind = Kind::None;

@@ -1,6 +1,7 @@
 #include "content/GameScene.h"
 
 #include "analytics/FirebaseAnalyticsManager.h"
+#include "content/AdsScreen.h"
 #include "content/GameLayers.h"
 #include "content/GameScreen.h"
 #include "content/ItemContent.h"
@@ -304,6 +305,12 @@ void Build() {
         BuildApproachZone("SellZone", places.sellStand, counter->sellShopPanel.Get(), "Sell Fruit",
                           [counter] { counter->OpenSellShop(); });
     }
+
+    // The ad placements; a due ad may show where the garden lane meets the market street.
+    AdsScreenOptions adsOptions;
+    adsOptions.seedShop = screen.seedShop;
+    adsOptions.zonePosition = Vec3(0.0f, 1.0f, -6.5f);
+    AdsScreen::Build(adsOptions);
 }
 
 }  // namespace verdant::GameScene
