@@ -7,6 +7,7 @@
 #include "ads/RewardButton.h"
 #include "core/Money.h"
 #include "core/MoneyManager.h"
+#include "content/GameScreen.h"
 #include "core/UiBuilder.h"
 #include "platform/clients/HouseAdClient.h"
 #include "platform/physics/Physics.h"
@@ -88,13 +89,15 @@ public:
     Ref<Text> closeCaption;
     Ref<GameObject> banner;
     Ref<Text> bannerText;
+    Ref<GameScreenControls> screenControls;  // while one of its windows is open the strip steps aside
 
     void LateUpdate() override {
         auto* house = dynamic_cast<HouseAdClient*>(&Ads::client());
         const HouseAdClient::OnScreen* ad = house ? house->onScreen() : nullptr;
         if (GameObject* o = overlay.Get(); o && o->activeSelf() != (ad != nullptr)) o->SetActive(ad != nullptr);
         if (ad) ShowCard(*ad);
-        const bool bannerUp = house && house->IsBannerVisible();
+        const GameScreenControls* controls = screenControls.Get();
+        const bool bannerUp = house && house->IsBannerVisible() && !(controls && controls->AnyWindowOpen());
         if (GameObject* b = banner.Get(); b && b->activeSelf() != bannerUp) {
             b->SetActive(bannerUp);
             if (bannerUp && bannerText) bannerText->text = kBannerTexts[static_cast<size_t>(bannerShows++) % kBannerTexts.size()];
@@ -123,7 +126,7 @@ private:
     int bannerShows = 0;
 };
 
-void BuildHouseAds(Transform* parent) {
+void BuildHouseAds(Transform* parent, Ref<GameScreenControls> screenControls) {
     GameObject& root = CanvasRoot("HouseAdCanvas", parent, kFullScreenSortOrder);
     HouseAdView& view = root.AddComponent<HouseAdView>();
     GameObject& bannerRoot = CanvasRoot("HouseBannerCanvas", parent, kBannerSortOrder);
@@ -159,7 +162,7 @@ void BuildHouseAds(Transform* parent) {
     Panel(banner, Color(0.98f, 0.92f, 0.55f, 0.96f), false);
     GameObject& adTag = Placed(banner.transform(), "AdTag", Vec2(0, 0.5f), Vec2(0, 0.5f), Vec2(8, 0), Vec2(44, 30));
     Panel(adTag, kAdColor, false);
-    Label(adTag, "Ad", 18.0f, TextAnchor::MiddleCenter);
+    Label(Stretched(adTag.transform(), "Text"), "Ad", 18.0f, TextAnchor::MiddleCenter);
     Text& bannerText = PlacedLabel(banner.transform(), "Text", "", 22.0f, TextAnchor::MiddleCenter, Vec2(0.5f, 0.5f),
                                    Vec2(0.5f, 0.5f), Vec2(24, 0), Vec2(kBannerSize.x - 72, kBannerSize.y));
     bannerText.color = Color(0.25f, 0.20f, 0.05f, 1.0f);
@@ -174,6 +177,7 @@ void BuildHouseAds(Transform* parent) {
     view.closeCaption = close.GetComponentInChildren<Text>(true);
     view.banner = &banner;
     view.bannerText = &bannerText;
+    view.screenControls = screenControls;
 }
 
 }  // namespace
@@ -212,7 +216,7 @@ AdsScreen AdsScreen::Build(const AdsScreenOptions& options) {
 
     GameObject& noAd = Placed(n, "NoAdPanel", Vec2(0.5f, 1), Vec2(0.5f, 1), Vec2(0, -kTopBarHeight), Vec2(420, 64));
     Panel(noAd, kPanelColor, false);
-    Label(noAd, "No ad is ready yet. Try again soon!", 22.0f, TextAnchor::MiddleCenter);
+    Label(Stretched(noAd.transform(), "Text"), "No ad is ready yet. Try again soon!", 22.0f, TextAnchor::MiddleCenter);
     noAd.AddComponent<TimedHide>();
     noAd.SetActive(false);
 
@@ -269,7 +273,7 @@ AdsScreen AdsScreen::Build(const AdsScreenOptions& options) {
         zone.AddComponent<OnCollisionAds>();
     }
 
-    BuildHouseAds(options.parent);
+    BuildHouseAds(options.parent, options.screenControls);
     world.EndBuild();
 
     ads.adsManager = &manager;

@@ -24,6 +24,7 @@ namespace verdant {
 class AdsManager;
 class BannerManager;
 class Button;
+class GameScreenControls;
 class RewardButton;
 class SeedShopManager;
 struct AdSettings;
@@ -32,6 +33,7 @@ struct AdSettings;
 struct AdsScreenOptions {
     Transform* parent = nullptr;             ///< where the canvases go (null: scene roots)
     Ref<SeedShopManager> seedShop;           ///< gets the "Restock now" button (none: no button)
+    Ref<GameScreenControls> screenControls;  ///< the house banner steps aside while its windows are open
     std::optional<Vec3> zonePosition;        ///< where the trigger zone stands (none: no zone)
     Vec3 zoneSize = Vec3(6.0f, 3.0f, 4.0f);  ///< the zone's box
     const AdSettings* settings = nullptr;    ///< null: the shipped file's (AdSettings::DefaultPath)

@@ -309,6 +309,7 @@ void Build() {
     // The ad placements; a due ad may show where the garden lane meets the market street.
     AdsScreenOptions adsOptions;
     adsOptions.seedShop = screen.seedShop;
+    adsOptions.screenControls = screen.controls;
     adsOptions.zonePosition = Vec3(0.0f, 1.0f, -6.5f);
     AdsScreen::Build(adsOptions);
 }
