@@ -4,6 +4,7 @@
 #include "ads/AdRevenue.h"
 #include "ads/AdsFixture.h"
 #include "analytics/LocalAnalyticsClient.h"
+#include "content/AdsScreen.h"
 
 #include <gtest/gtest.h>
 
@@ -20,6 +21,12 @@ TEST(AdRetryTest, FailedLoadsWaitTwiceAsLongEachTimeUpToAMinuteAndAHalf) {
     };
     const Case cases[] = {{1, 2.0f}, {2, 4.0f}, {3, 8.0f}, {4, 16.0f}, {5, 32.0f}, {6, 64.0f}, {7, 64.0f}, {40, 64.0f}};
     for (const Case& c : cases) EXPECT_EQ(AdRevenue::RetryDelaySeconds(c.attempt), c.seconds) << "attempt " << c.attempt;
+}
+
+TEST(CoinRewardTest, AWatchedAdPaysAQuarterOfTheBalanceInTensBetween50And100000) {
+    const std::pair<int, int> cases[] = {{0, 50}, {100, 50}, {999, 240}, {1000, 250}, {123456, 30860},
+                                         {400000, 100000}, {2147483647, 100000}, {-5, 50}};
+    for (const auto& [balance, reward] : cases) EXPECT_EQ(AdsScreen::CoinReward(balance), reward) << balance;
 }
 
 TEST_F(AdsTest, TheInterstitialIsAnnouncedEvery70SecondsCountsDownFrom5To0AndShowsAt6) {

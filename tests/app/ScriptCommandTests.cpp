@@ -127,6 +127,8 @@ TEST(ScriptCommandTest, RefusesBadLinesSayingWhy) {
         {"print shop hats", "print shop wants seeds, tools or decor, not \"hats\""},
         {"print store", "print store wants one key"},
         {"screenshot", "screenshot wants one file name"},
+        {"ads fail-loads maybe", "ads wants fail-loads on or off"},
+        {"ads fail-shows on", "ads wants fail-loads on or off"},
     };
     for (const Case& c : cases) {
         ScriptCommand command;
