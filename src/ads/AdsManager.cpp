@@ -1,6 +1,6 @@
 #include "ads/AdsManager.h"
 
-#include "ads/AdRevenue.h"
+#include "ads/AdCommon.h"
 #include "analytics/FirebaseAnalyticsManager.h"
 #include "platform/clients/AdClient.h"
 #include "platform/input/InputSystem.h"
@@ -57,7 +57,7 @@ void AdsManager::OnDestroy() {
 
 void AdsManager::OnLoadFailed() {
     ++interRetryAttempt;
-    Invoke([this] { Ads::client().LoadInterstitial(interAdUnitId); }, AdRevenue::RetryDelaySeconds(interRetryAttempt));
+    Invoke([this] { Ads::client().LoadInterstitial(interAdUnitId); }, AdRetry::DelaySeconds(interRetryAttempt));
 }
 
 void AdsManager::RestartAds() {

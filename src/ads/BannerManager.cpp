@@ -1,6 +1,6 @@
 #include "ads/BannerManager.h"
 
-#include "ads/AdRevenue.h"
+#include "ads/AdCommon.h"
 #include "ads/AdsManager.h"
 
 namespace verdant {
@@ -19,7 +19,7 @@ void BannerManager::Start() {
         if (id != bannerAdUnitId) return;
         ++retryAttempt;
         Invoke([this] { Ads::client().Load(AdFormat::Banner, bannerAdUnitId); },
-               AdRevenue::RetryDelaySeconds(retryAttempt));
+               AdRetry::DelaySeconds(retryAttempt));
     });
     ev.onRevenuePaid.AddListener(*this, [this](const AdInfo& ad) {
         if (ad.adUnitId == bannerAdUnitId) AdRevenue::Send(ad);

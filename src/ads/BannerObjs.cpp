@@ -1,11 +1,11 @@
 #include "ads/BannerObjs.h"
 
-#include "ads/AdRevenue.h"
+#include "ads/AdCommon.h"
 
 namespace verdant {
 
 void BannerObjs::Start() {
-    if (AdRevenue::HasInternet()) {
+    if (Internet::IsHas()) {
         unityEvent.Invoke();
     } else {
         Log::Error("Ads is not avaliable");

@@ -1,6 +1,6 @@
 #include "ads/RewardButton.h"
 
-#include "ads/AdRevenue.h"
+#include "ads/AdCommon.h"
 #include "ads/AdsManager.h"
 #include "analytics/FirebaseAnalyticsManager.h"
 #include "platform/clients/AdClient.h"
@@ -57,7 +57,7 @@ void RewardButton::Start() {
 
 void RewardButton::OnLoadFailed() {
     ++retryAttempt;
-    Invoke([this] { Ads::client().LoadRewarded(rewardAdUnitId); }, AdRevenue::RetryDelaySeconds(retryAttempt));
+    Invoke([this] { Ads::client().LoadRewarded(rewardAdUnitId); }, AdRetry::DelaySeconds(retryAttempt));
 }
 
 void RewardButton::ShowAds() {

@@ -1,7 +1,7 @@
 // The timed interstitial, its countdown and its retries, rewarded buttons that pay once per watched
 // ad, and the rules that keep the ads fair: a zone that asks only when an ad is due, no stacking, a
 // rewarded ad that drops an announced interstitial, and a player who stops on every device.
-#include "ads/AdRevenue.h"
+#include "ads/AdCommon.h"
 #include "ads/AdsFixture.h"
 #include "analytics/LocalAnalyticsClient.h"
 #include "content/AdsScreen.h"
@@ -20,7 +20,7 @@ TEST(AdRetryTest, FailedLoadsWaitTwiceAsLongEachTimeUpToAMinuteAndAHalf) {
         float seconds;
     };
     const Case cases[] = {{1, 2.0f}, {2, 4.0f}, {3, 8.0f}, {4, 16.0f}, {5, 32.0f}, {6, 64.0f}, {7, 64.0f}, {40, 64.0f}};
-    for (const Case& c : cases) EXPECT_EQ(AdRevenue::RetryDelaySeconds(c.attempt), c.seconds) << "attempt " << c.attempt;
+    for (const Case& c : cases) EXPECT_EQ(AdRetry::DelaySeconds(c.attempt), c.seconds) << "attempt " << c.attempt;
 }
 
 TEST(CoinRewardTest, AWatchedAdPaysAQuarterOfTheBalanceInTensBetween50And100000) {
