@@ -114,6 +114,7 @@ void AdsManager::ShowAd() {
 
 void AdsManager::ShowInterAds() {
     if (Ads::client().IsInterstitialReady(interAdUnitId)) {
+        DropAnnouncement();  // this is the ad the countdown was announcing; it must not come twice
         Ads::client().ShowInterstitial(interAdUnitId);
         lastAdTime = Time::timeAsDouble();
     }
@@ -129,10 +130,10 @@ void AdsManager::DropAnnouncement() {
     countdownRoutine = {};
     countdownValue = -1;
     if (GameObject* panel = adPanel.Get()) panel->SetActive(false);
-    Log::Debug("[AdsManager] A rewarded ad was asked for; the announced interstitial is dropped.");
 }
 
 void AdsManager::OnRewardedRequested() {
+    if (showPending) Log::Debug("[AdsManager] A rewarded ad was asked for; the announced interstitial is dropped.");
     DropAnnouncement();
     lastAdTime = Time::timeAsDouble();
     RestartAds();
