@@ -12,6 +12,7 @@
 #include "platform/clients/HouseAdClient.h"
 #include "platform/physics/Physics.h"
 #include "platform/ui/UI.h"
+#include "player/PlayerController.h"
 #include "shops/SeedShopManager.h"
 
 #include <algorithm>
@@ -94,7 +95,10 @@ public:
     void LateUpdate() override {
         auto* house = dynamic_cast<HouseAdClient*>(&Ads::client());
         const HouseAdClient::OnScreen* ad = house ? house->onScreen() : nullptr;
-        if (GameObject* o = overlay.Get(); o && o->activeSelf() != (ad != nullptr)) o->SetActive(ad != nullptr);
+        if (GameObject* o = overlay.Get(); o && o->activeSelf() != (ad != nullptr)) {
+            o->SetActive(ad != nullptr);
+            HoldPlayer(ad != nullptr);
+        }
         if (ad) ShowCard(*ad);
         const GameScreenControls* controls = screenControls.Get();
         const bool bannerUp = house && house->IsBannerVisible() && !(controls && controls->AnyWindowOpen());
@@ -109,6 +113,19 @@ public:
     }
 
 private:
+    // A full-screen ad takes the keyboard, as a phone's ad network takes the screen: the player
+    // stays where they are until it is gone.
+    void HoldPlayer(bool hold) {
+        PlayerController* player = PlayerController::Instance.Get();
+        if (!player) return;
+        if (hold) {
+            inputWasOn = player->canPerformInput;
+            player->canPerformInput = false;
+        } else {
+            player->canPerformInput = inputWasOn;
+        }
+    }
+
     void ShowCard(const HouseAdClient::OnScreen& ad) {
         const Card& card = kCards[static_cast<size_t>(std::max(ad.card, 0)) % kCards.size()];
         if (title) title->text = card.title;
@@ -124,6 +141,7 @@ private:
     }
 
     int bannerShows = 0;
+    bool inputWasOn = true;
 };
 
 void BuildHouseAds(Transform* parent, Ref<GameScreenControls> screenControls) {

@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 #include <regex>
 #include <sstream>
@@ -93,10 +94,24 @@ TEST_F(AdsSceneTest, TheHouseAdsShowAtTheirTimesPayTheirRewardsAndAreEachRecorde
         "wait 64\n"
         "print ads\n"
         "wait 6\n"
-        "print ads\n",
+        "print ads\n"
+        "print player\n"
+        "key down W\n"
+        "wait 1\n"
+        "print player\n"
+        "key up W\n",
         false, status);
     ASSERT_EQ(status, kScriptOk) << (lines.empty() ? "" : lines.back());
-    ASSERT_EQ(lines.size(), 5u);
+    ASSERT_EQ(lines.size(), 7u);
+    auto ground = [](const std::string& line) {
+        std::smatch m;
+        std::regex_search(line, m, std::regex(R"re("x":([-0-9.e]+),"y":[-0-9.e]+,"z":([-0-9.e]+))re"));
+        return m.size() == 3 ? std::make_pair(std::stod(m[1]), std::stod(m[2])) : std::make_pair(1e9, 1e9);
+    };
+    const auto [x0, z0] = ground(lines[5]);
+    const auto [x1, z1] = ground(lines[6]);
+    EXPECT_LT(std::abs(x1 - x0) + std::abs(z1 - z0), 0.01) << "W held, but the ad covers the screen\n"
+                                                          << lines[5] << "\n" << lines[6];
     EXPECT_TRUE(std::regex_match(lines[0], std::regex(R"(\{"ads":\{"next_inter_s":6[67]\.\d+,"countdown":-1,"banner":true\}\})")))
         << lines[0];
     EXPECT_EQ(lines[1], R"({"coins":150})") << "a quarter of the balance, at least 50";
