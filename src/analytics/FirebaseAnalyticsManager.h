@@ -8,6 +8,7 @@
 //       analytics->LogEvent("shop seed buy one: " + item.id);
 #pragma once
 
+#include "platform/clients/AnalyticsClient.h"
 #include "platform/core/Engine.h"
 
 #include <string_view>
@@ -28,6 +29,10 @@ public:
     void LogEvent(std::string_view eventName);
     /// What LogEvent does, for callers with no facade at hand (a scene without one loses no event).
     static void Send(std::string_view eventName);
+    /// Reports an event with named parameters, in the order given (the ads' revenue event).
+    void LogEvent(std::string_view eventName, const AnalyticsParameters& parameters);
+    /// What LogEvent with parameters does, for callers with no facade at hand.
+    static void Send(std::string_view eventName, const AnalyticsParameters& parameters);
 };
 
 }  // namespace verdant

@@ -1,6 +1,6 @@
 // src/analytics/LocalAnalyticsClient.h
 // The game's own analytics service: every reported event (when, its name, its parameters) is kept
-// in <profile>/analytics.db, a SQLite database of its own beside the settings, so what the player
+// in <profile>/analytics.db, an events file of its own (EventLogStore) beside the settings, so what the player
 // did can be read back with any SQLite tool:
 //
 //   SELECT e.name, p.name, p.value FROM events e LEFT JOIN event_parameters p ON p.event_id = e.id;
@@ -16,6 +16,7 @@
 #pragma once
 
 #include "platform/clients/AnalyticsClient.h"
+#include "platform/clients/EventLogStore.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -23,12 +24,9 @@
 #include <string_view>
 #include <vector>
 
-struct sqlite3;
-struct sqlite3_stmt;
-
 namespace verdant {
 
-/// An analytics client that records events in a SQLite database in the profile folder.
+/// An analytics client that records events in the profile folder's events file (EventLogStore).
 class LocalAnalyticsClient final : public AnalyticsClient {
 public:
     /// File name of the database inside the profile folder.
@@ -50,9 +48,11 @@ public:
     /// Writes what is queued, then closes the database.
     void Close();
     /// True while a database is open.
-    bool IsOpen() const { return db != nullptr; }
+    bool IsOpen() const { return store.IsOpen(); }
     /// The database file, empty before Open.
-    const std::string& path() const { return filePath; }
+    const std::string& path() const { return store.path(); }
+    /// Every event written so far, oldest first (for tools and tests).
+    std::vector<EventLogEntry> ReadAll() const { return store.ReadAll(); }
 
     /// Writes every queued event in one transaction; false when that failed (the events are dropped).
     bool Flush();
@@ -67,31 +67,9 @@ protected:
     void Send(std::string_view name, const AnalyticsParameters& parameters) override;
 
 private:
-    struct QueuedEvent {
-        std::string name;
-        AnalyticsParameters parameters;
-        int64_t utcMilliseconds = 0;
-        double runTime = 0.0;
-        uint64_t frame = 0;
-    };
-
-    bool OpenFile(std::string& problem, int& code);
-    bool Prepare(std::string& problem, int& code);
-    void Trim();
-    bool WriteQueue();
-    void ReportWriteFailure(const std::string& what);
-    void CloseDatabase();
-
-    std::vector<QueuedEvent> queue;
-    std::string filePath;
-    sqlite3* db = nullptr;
-    sqlite3_stmt* beginStatement = nullptr;
-    sqlite3_stmt* commitStatement = nullptr;
-    sqlite3_stmt* rollbackStatement = nullptr;
-    sqlite3_stmt* eventStatement = nullptr;
-    sqlite3_stmt* parameterStatement = nullptr;
+    std::vector<EventLogEntry> queue;
+    EventLogStore store{"[LocalAnalyticsClient] "};
     bool collecting = false;
-    bool writeFailureLogged = false;  // a failing write logs once until one succeeds again
     bool unavailableLogged = false;   // events dropped for want of a database, logged once
 };
 

@@ -2,6 +2,9 @@
 
 #include "app/Version.h"
 #include "analytics/LocalAnalyticsClient.h"
+#include "ads/AdSettings.h"
+#include "platform/clients/AdClient.h"
+#include "platform/clients/HouseAdClient.h"
 #include "content/GameScenes.h"
 #include "core/CreativeModeManager.h"
 #include "platform/audio/AudioSystem.h"
@@ -23,6 +26,7 @@ LaunchOptions LaunchOptionsFrom(const CommandLine& commandLine) {
     o.headless = commandLine.headless;
     o.noAudio = commandLine.noAudio;
     o.touch = commandLine.touch;
+    o.noAds = commandLine.noAds;
     o.seed = commandLine.seed;
     o.skipStartup = commandLine.script.has_value();
     o.creator = commandLine.creator;
@@ -45,6 +49,10 @@ bool GameLaunch::Start() {
     analytics = std::make_unique<LocalAnalyticsClient>();
     if (!opts.profileFolder.empty()) analytics->Open(opts.profileFolder);
     analyticsInstall = std::make_unique<Analytics::ScopedClient>(*analytics);
+    if (!opts.noAds && AdSettings::Load(opts.adSettingsPath.empty() ? AdSettings::DefaultPath() : opts.adSettingsPath)) {
+        houseAds = std::make_unique<HouseAdClient>();
+        adsInstall = std::make_unique<Ads::ScopedClient>(*houseAds);
+    }
 
     RuntimeOptions runtimeOptions;
     runtimeOptions.profileFolder = opts.profileFolder;
@@ -87,6 +95,8 @@ void GameLaunch::Kill() {
 
 void GameLaunch::Drop() {
     runtimeHolder.reset();
+    adsInstall.reset();
+    houseAds.reset();
     analyticsInstall.reset();
     analytics.reset();
 }

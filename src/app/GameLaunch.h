@@ -1,6 +1,7 @@
 // src/app/GameLaunch.h
 // Starts the game the way every executable does: a runtime on the player's profile with the game's
-// own services (the local analytics client, the sound card unless headless or silenced), the
+// own services (the local analytics client, the house ads unless --no-ads or without valid ad
+// settings, the sound card unless headless or silenced), the
 // engine's random seed, the game's scenes registered, and the first scene loaded. The automation
 // script starts straight in the game scene (no loading-screen wait) and can end a run and start
 // again on the same profile, either with a normal quit or as if the process had been killed.
@@ -23,8 +24,12 @@
 
 namespace verdant {
 
+class HouseAdClient;
 class LocalAnalyticsClient;
 namespace Analytics {
+class ScopedClient;
+}
+namespace Ads {
 class ScopedClient;
 }
 
@@ -34,6 +39,8 @@ struct LaunchOptions {
     bool headless = false;                ///< no window and no sound card
     bool noAudio = false;                 ///< no sound card even with a window
     bool touch = false;                   ///< the device acts as a phone
+    bool noAds = false;                   ///< no ad network: the built-in null client stays
+    std::string adSettingsPath;           ///< the ad settings file; empty: the shipped one (no valid file: no ads)
     bool logToFile = true;                ///< also log to <profile>/verdant.log
     bool skipStartup = false;             ///< load the game scene directly instead of the start-up scene
     bool creator = false;                 ///< the developer's creator mode (debug keys); never for players
@@ -81,6 +88,8 @@ private:
     // Declared before the runtime: the game's last events are written before the client goes.
     std::unique_ptr<LocalAnalyticsClient> analytics;
     std::unique_ptr<Analytics::ScopedClient> analyticsInstall;
+    std::unique_ptr<HouseAdClient> houseAds;
+    std::unique_ptr<Ads::ScopedClient> adsInstall;
     std::unique_ptr<Runtime> runtimeHolder;
     int startCount = 0;
 };

@@ -270,6 +270,15 @@ bool ParseDieBeforeCommit(const ScriptWords& w, ScriptCommand& out, std::string&
     return true;
 }
 
+bool ParseAds(const ScriptWords& w, ScriptCommand& out, std::string& error) {
+    if (w.size() != 3 || w[1] != "fail-loads" || (w[2] != "on" && w[2] != "off")) {
+        return Fail(error, "ads wants fail-loads on or off");
+    }
+    out.kind = ScriptCommand::Kind::AdsFailLoads;
+    out.count = w[2] == "on" ? 1 : 0;
+    return true;
+}
+
 // print's queries: what follows the word after print.
 bool NoMore(const ScriptWords& w, ScriptCommand&, std::string& error) {
     if (w.size() != 2) return Fail(error, "print " + std::string(w[1]) + " takes nothing more");
@@ -343,6 +352,7 @@ std::span<const ScriptVerb> ScriptVerbs() {
         {"sky", "sky set TAG",
          "switch the sky at once (morning, day, evening, night, fog, rain, specialWeather, specialNight)", ParseSky},
         {"screenshot", "screenshot FILE", "the window's last frame as PNG (not headless)", ParseScreenshot},
+        {"ads", "ads fail-loads on|off", "the house ad network fails every load, or not", ParseAds},
         {"trace", "trace saves", "print {\"save\":FINGERPRINT} before every commit of the store", ParseTrace},
         {"die-before-commit", "die-before-commit N", "the process kills itself just before the store's Nth commit",
          ParseDieBeforeCommit},
@@ -364,6 +374,7 @@ std::span<const ScriptQuery> ScriptQueries() {
         {"stats", "stats", "frame rate, frame time, passes, draws, triangles and quality", NoMore},
         {"tutorial", "tutorial", "the guide's state", NoMore},
         {"settings", "settings", "the music, sound and camera settings", NoMore},
+        {"ads", "ads", "seconds to the next full-screen ad, its countdown, and whether the banner shows", NoMore},
         {"store", "store KEY", "a stored value (null when absent)", StoreKey},
     };
     return queries;

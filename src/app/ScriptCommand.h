@@ -48,6 +48,7 @@ struct ScriptCommand {
         SkySet,         ///< sky set TAG
         TraceSaves,     ///< trace saves: print the store's fingerprint before each commit
         DieBeforeCommit,///< die-before-commit N: SIGKILL itself just before the store's Nth commit from now
+        AdsFailLoads,   ///< ads fail-loads on|off (count 1 or 0)
     };
 
     Kind kind = Kind::None;

@@ -3,11 +3,15 @@
 
 #include "app/ScriptWaitFor.h"
 
+#include "ads/AdsManager.h"
+#include "ads/BannerManager.h"
 #include "core/GameManager.h"
 #include "core/GameSettings.h"
 #include "core/Money.h"
 #include "items/InventoryManager.h"
 #include "persistence/SaveSystem.h"
+#include "platform/clients/FakeAdClient.h"
+#include "platform/clients/HouseAdClient.h"
 #include "platform/core/Engine.h"
 #include "platform/device/Device.h"
 #include "platform/json/Json.h"
@@ -436,6 +440,17 @@ bool ScriptRunner::Execute(const ScriptCommand& c, std::string& error) {
             return error.empty();
         }
         case K::SkySet: return SkyDebugView::Set(c.name, error);
+        case K::AdsFailLoads: {
+            if (auto* house = dynamic_cast<HouseAdClient*>(&Ads::client())) {
+                house->failLoads = c.count != 0;
+            } else if (auto* fake = dynamic_cast<FakeAdClient*>(&Ads::client())) {
+                fake->failLoads = c.count != 0;
+            } else {
+                error = "no ad network is running (--no-ads, or no valid ad settings)";
+                return false;
+            }
+            return true;
+        }
         default: error = "this command cannot run here"; return false;
     }
 }
@@ -588,6 +603,22 @@ bool ScriptRunner::Print(const ScriptCommand& c, std::string& error) {
     } else if (what == "stats") {
         Emit(FrameStatsJson(driver.Stats()));
         return true;
+    } else if (what == "ads") {
+        AdsManager* ads = AdsManager::Instance;
+        if (!ads) {
+            error = "there are no ad placements in this scene";
+            return false;
+        }
+        const BannerManager* banner = ads->bannerManager.Get();
+        w.Key("ads");
+        w.BeginObject();
+        w.Key("next_inter_s");
+        w.Float(ads->SecondsToNextOpportunity());
+        w.Key("countdown");
+        w.Int(ads->countdown());
+        w.Key("banner");
+        w.Bool(banner && banner->IsBannerShown());
+        w.EndObject();
     } else if (what == "log") {
         w.Key("log");
         w.BeginArray();

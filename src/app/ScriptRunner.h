@@ -7,6 +7,7 @@
 // Answers:  {"coins":100}   {"inventory":[{"id":"Carrot Seed","quantity":3,"weight":1.0}],"selected":-1}
 //   {"selected":-1}   {"garden":{...what the garden save would store now...}}   {"player":{"x":0.0,"y":0.0,"z":0.0}}
 //   {"shop":[{"id":"Carrot Seed","count":4,"price":10,"rarity":"Common"}],"next_restock_s":179.5}
+//   {"ads":{"next_inter_s":12.5,"countdown":-1,"banner":true}} (countdown -1: none runs; next_inter_s -1: none pending)
 //   {"log":["..."]} (lines logged since the last `print log`)   {"key":"Coins","value":100} (null when absent)
 //   {"save":"9f0c2a7d41b3e855"} (after `trace saves`: the store's fingerprint before each commit between frames)
 //   {"ui":[{"path":"Canvas/Shop/Buy","text":"Buy","x":0,"y":0,"w":0,"h":0}]}

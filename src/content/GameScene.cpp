@@ -3,6 +3,7 @@
 #include "analytics/FirebaseAnalyticsManager.h"
 #include "content/BotPopulation.h"
 #include "content/GameExtras.h"
+#include "content/AdsScreen.h"
 #include "content/GameLayers.h"
 #include "content/GameScreen.h"
 #include "content/ItemContent.h"
@@ -318,6 +319,12 @@ void Build() {
     GameObject* firstPlot = world.Find("Plot1");
     TutorialSteps::Build({.screen = &screen, .seedStall = places.seedsStand.Get(), .sellCounter = places.sellStand.Get(),
                           .plot = firstPlot ? &firstPlot->transform() : nullptr, .gardenRoot = saveSystem.root.Get()});
+    // The ad placements; a due ad may show where the garden lane meets the market street.
+    AdsScreenOptions adsOptions;
+    adsOptions.seedShop = screen.seedShop;
+    adsOptions.screenControls = screen.controls;
+    adsOptions.zonePosition = Vec3(0.0f, 1.0f, -6.5f);
+    AdsScreen::Build(adsOptions);
 }
 
 }  // namespace verdant::GameScene

@@ -140,7 +140,7 @@ TEST(ScriptCommandTest, RefusesBadLinesSayingWhy) {
         {"store delete", "store delete wants one key"},
         {"store get Coins", "store wants set-int, set-float, set-string or delete"},
         {"print", "print wants what to print"},
-        {"print money", "print wants coins, inventory, selected, garden, shop [seeds|tools|decor], player, log, bots, sky, stats, tutorial, settings or store KEY, not \"money\""},
+        {"print money", "print wants coins, inventory, selected, garden, shop [seeds|tools|decor], player, log, bots, sky, stats, tutorial, settings, ads or store KEY, not \"money\""},
         {"print coins now", "print coins takes nothing more"},
         {"print shop hats", "print shop wants seeds, tools or decor, not \"hats\""},
         {"print store", "print store wants one key"},
@@ -159,6 +159,8 @@ TEST(ScriptCommandTest, RefusesBadLinesSayingWhy) {
         {"wait-for coins > 99999999999999999999", "wait-for coins wants ==, !=, <, <=, > or >=, a whole number and at most a number of seconds"},
         {"wait-for coins > 1 -3", "wait-for coins wants ==, !=, <, <=, > or >=, a whole number and at most a number of seconds"},
         {"wait-for coins > 1 2 3", "wait-for coins wants ==, !=, <, <=, > or >=, a whole number and at most a number of seconds"},
+        {"ads fail-loads maybe", "ads wants fail-loads on or off"},
+        {"ads fail-shows on", "ads wants fail-loads on or off"},
     };
     for (const Case& c : cases) {
         ScriptCommand command;

@@ -7,5 +7,6 @@
 #include "platform/clients/ClientEvent.h"
 #include "platform/clients/ClientsService.h"
 #include "platform/clients/FakeAdClient.h"
+#include "platform/clients/HouseAdClient.h"
 #include "platform/clients/NullAdClient.h"
 #include "platform/clients/RecordingAnalyticsClient.h"

@@ -9,7 +9,7 @@ namespace verdant {
 
 namespace {
 
-enum class Option { Profile, Touch, Headless, NoAudio, Script, Frames, Seed, Help, Version, Creator };
+enum class Option { Profile, Touch, Headless, NoAudio, NoAds, Script, Frames, Seed, Help, Version, Creator };
 
 struct OptionName {
     std::string_view name;
@@ -20,6 +20,7 @@ struct OptionName {
 constexpr OptionName kOptions[] = {
     {"--profile", Option::Profile, true}, {"--touch", Option::Touch, false},
     {"--headless", Option::Headless, false}, {"--no-audio", Option::NoAudio, false},
+    {"--no-ads", Option::NoAds, false},
     {"--script", Option::Script, true},
     {"--frames", Option::Frames, true}, {"--seed", Option::Seed, true},
     {"--help", Option::Help, false}, {"--version", Option::Version, false},
@@ -63,6 +64,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
             if (known->option == Option::Touch) line.touch = true;
             if (known->option == Option::Headless) line.headless = true;
             if (known->option == Option::NoAudio) line.noAudio = true;
+            if (known->option == Option::NoAds) line.noAds = true;
             if (known->option == Option::Help) line.help = true;
             if (known->option == Option::Version) line.version = true;
             if (known->option == Option::Creator) line.creator = true;
@@ -117,6 +119,7 @@ std::string CommandLineHelp(const std::string& programName) {
            "  --touch          act as a phone: touch controls, the mouse as a finger\n"
            "  --no-audio       run silently\n"
            "  --creator        developer's creator mode: debug keys, free coins and items, frame rate\n"
+           "  --no-ads         play without ads\n"
            "  --help           print this list and exit\n"
            "  --version        print the version and exit\n";
 }

@@ -17,6 +17,7 @@ struct CommandLine {
     bool touch = false;                  // --touch: a desktop build acts as a phone
     bool noAudio = false;                // --no-audio: the game runs silently
     bool headless = false;               // --headless: no window and no sound
+    bool noAds = false;                  // --no-ads: no ad network (no ad is ever shown)
     std::optional<std::string> script;   // --script FILE: the automation script to run
     std::optional<int> frames;           // --frames N: stop after N frames (N >= 0)
     std::optional<uint32_t> seed;        // --seed N: the engine's random seed (0 to 4294967295)

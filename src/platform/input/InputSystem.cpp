@@ -68,6 +68,13 @@ void InputSystem::OnPause(bool paused) {
     if (paused) Queue(InputEvent::ReleaseAll());
 }
 
+void InputSystem::ReleaseAll() {
+    Queue(InputEvent::ReleaseAll());
+    for (AxisEntry& e : axes) {
+        if (e.kind == AxisKind::Keys) e.value = e.raw = 0.0f;
+    }
+}
+
 void InputSystem::OnFrameBegin() {
     BeginSnapshot();
     std::vector<InputEvent> pending;

@@ -81,6 +81,10 @@ public:
     void SetControllerAxes(Vec2 leftStick, Vec2 rightStick);
     /// Events waiting for the next snapshot.
     size_t PendingEventCount() const { return queue.size(); }
+    /// Lets go of everything held from the next snapshot on and brings the keyboard axes to rest at
+    /// once, without their fall-back: something covers the game (a full-screen ad) and nothing may
+    /// go on moving behind it. Keys still held down must be pressed again.
+    void ReleaseAll();
 
     // ---- tunables ----
     /// The primary finger drives mouse button 0 and the mouse position (default on).

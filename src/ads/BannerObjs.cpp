@@ -1,0 +1,15 @@
+#include "ads/BannerObjs.h"
+
+#include "ads/AdCommon.h"
+
+namespace verdant {
+
+void BannerObjs::Start() {
+    if (Internet::IsHas()) {
+        unityEvent.Invoke();
+    } else {
+        Log::Error("Ads is not avaliable");
+    }
+}
+
+}  // namespace verdant
