@@ -228,7 +228,7 @@ bool ParseScriptLine(std::string_view line, ScriptCommand& out, std::string& err
         out.name = std::string(w[1]);
         const std::string_view what = w[1];
         if (what == "coins" || what == "inventory" || what == "selected" || what == "garden" || what == "player" ||
-            what == "log") {
+            what == "log" || what == "plots" || what == "obstacles") {
             if (n != 2) return Fail(error, "print " + std::string(what) + " takes nothing more");
             return true;
         }
@@ -245,7 +245,8 @@ bool ParseScriptLine(std::string_view line, ScriptCommand& out, std::string& err
             out.text = std::string(w[2]);
             return true;
         }
-        return Fail(error, "print wants coins, inventory, selected, garden, shop, player, log or store KEY, not " +
+        return Fail(error, "print wants coins, inventory, selected, garden, shop, plots, obstacles, player, log or "
+                           "store KEY, not " +
                                Quoted(what));
     }
     if (verb == "screenshot") {
@@ -269,7 +270,8 @@ std::string ScriptHelp() {
            "  clock advance S                         move the UTC clock on, as time away\n"
            "  restart | kill                          quit and start again; end without quitting and start again\n"
            "  store set-int|set-float|set-string KEY VALUE | store delete KEY\n"
-           "  print coins|inventory|selected|garden|shop|player|log | print store KEY\n"
+           "  print coins|inventory|selected|garden|player|log | print store KEY\n"
+           "  print shop [seeds|tools|decor] | print plots | print obstacles\n"
            "  screenshot FILE                         the window's last frame as PNG (not headless)\n"
            "Queries answer one JSON object a line; a failing line prints {\"error\":...,\"line\":N} and exits 2.\n";
 }

@@ -17,8 +17,8 @@
 //  - without a garden root or an inventory store the stored text is kept aside in the same way (it
 //    could not be rebuilt), and without a garden root nothing is saved.
 //
-// Decorations: `decor` is where they live, but until the garden has its Decor component the save
-// neither writes nor restores them (a stored text's "decors" are read and dropped at the next save).
+// Decorations live under `decor` and are written and rebuilt by DecorRecords.h; a stored decoration
+// whose item has left the catalogue is kept as it was and written again at every save.
 //
 // One save system lives for the whole run: it survives scene loads and a second copy removes itself.
 // The garden root and the decoration container must live as long as it (for instance as its children).
@@ -76,6 +76,7 @@ private:
     void Restore();
     void WriteNow();
 
+    std::vector<DecorSaveData> keptDecors;  // stored decorations that could not be rebuilt, written back as read
     std::string text;            // reused buffer of the stored form
     bool loaded = false;         // Load has run
     bool loading = false;        // Load is running
