@@ -367,6 +367,8 @@ std::span<const ScriptQuery> ScriptQueries() {
         {"selected", "selected", "the selected entry's index", NoMore},
         {"garden", "garden", "what the garden save would store now", NoMore},
         {"shop", "shop [seeds|tools|decor]", "a shop's stock and the time to its next restock", ShopKind},
+        {"plots", "plots", "every plot: its name, whether it is bought, its price and place", NoMore},
+        {"obstacles", "obstacles", "every stone and tree: its name, kind, tool and place", NoMore},
         {"player", "player", "where the player stands", NoMore},
         {"log", "log", "the lines logged since the last print log", NoMore},
         {"bots", "bots", "every fake player's name, activity and place", NoMore},

@@ -5,6 +5,7 @@
 
 #include "ads/AdsManager.h"
 #include "ads/BannerManager.h"
+#include "app/ScriptGardenAnswers.h"
 #include "core/GameManager.h"
 #include "core/GameSettings.h"
 #include "core/Money.h"
@@ -545,11 +546,13 @@ bool ScriptRunner::Print(const ScriptCommand& c, std::string& error) {
         // The record's own text goes in whole, exactly as the save would write it.
         Emit("{\"garden\":" + Json::Write(save->Collect(Device::UtcNow())) + "}");
         return true;
+    } else if (what == "shop" && c.text != "seeds") {
+        if (!ScriptGardenAnswers::WriteGoodsShop(w, c.text, error)) return false;
+    } else if (what == "plots") {
+        if (!ScriptGardenAnswers::WritePlots(w, error)) return false;
+    } else if (what == "obstacles") {
+        if (!ScriptGardenAnswers::WriteObstacles(w, error)) return false;
     } else if (what == "shop") {
-        if (c.text != "seeds") {
-            error = "the " + c.text + " shop is not in the game yet";
-            return false;
-        }
         SeedShopManager* shop = FindObjectOfType<SeedShopManager>(true);
         if (!shop) {
             error = "there is no seed shop in this scene";

@@ -3,6 +3,7 @@
 // and the free space it keeps from seeds and plants; and a small copy of it held in the hand.
 #include "content/ContentArt.h"
 #include "content/ContentSet.h"
+#include "garden/Decor.h"
 #include "garden/PlantZone.h"
 #include "platform/physics/Physics.h"
 #include "platform/procedural/Shapes.h"
@@ -222,6 +223,7 @@ void BuildDecoration(const DecorKind& kind, GameObject& root) {
     MeshPtr main = ContentArt::Cached(std::string("Decor/") + kind.id, kind.model);
     MeshPtr glow = kind.glowPart ? ContentArt::Cached(std::string("Decor/") + kind.id + "/Glow", kind.glowPart) : nullptr;
     root.AddComponent<PlantZone>().radius = kind.zoneRadius;
+    root.AddComponent<Decor>().ItemId = kind.id;
     const Bounds box = Around(main, glow);
     BoxCollider& collider = root.AddComponent<BoxCollider>();
     collider.SetCenter(box.center);

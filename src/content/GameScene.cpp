@@ -6,6 +6,8 @@
 #include "content/AdsScreen.h"
 #include "content/GameLayers.h"
 #include "content/GameScreen.h"
+#include "content/GardenScreen.h"
+#include "content/GardenWorld.h"
 #include "content/ItemContent.h"
 #include "content/PlayerBuilder.h"
 #include "content/PlayfulProps.h"
@@ -16,7 +18,9 @@
 #include "core/SceneController.h"
 #include "core/SoundPitchController.h"
 #include "customisation/PlayerCustomManager.h"
+#include "garden/BuildDecor.h"
 #include "garden/PlantSeed.h"
+#include "garden/PlantTools.h"
 #include "garden/SeedCollector.h"
 #include "items/HotbarKeys.h"
 #include "items/InventoryManager.h"
@@ -28,6 +32,8 @@
 #include "platform/render/Render.h"
 #include "player/CameraController.h"
 #include "player/PlayerController.h"
+#include "shops/GoodsShop.h"
+#include "shops/GoodsShopBuilder.h"
 #include "shops/SeedShopManager.h"
 #include "shops/ShopManager.h"
 #include "shops/ShopWindowBuilder.h"
@@ -94,6 +100,8 @@ struct Places {
     Ref<Transform> seedsStand;
     Ref<Transform> sellStand;
     Ref<Transform> gardenGate;
+    Ref<Transform> toolsStand;
+    Ref<Transform> decorStand;
 };
 
 /// The island, the sea, the sky, the market and the player's garden.
@@ -107,8 +115,10 @@ Places BuildWorld() {
     // The market: four stalls along the road, their counters facing the garden.
     GameObject& seeds = WorldProps::BuildStall(WorldProps::StallKind::Seeds, kSeedShop, 0.0f, &ground);
     GameObject& sell = WorldProps::BuildStall(WorldProps::StallKind::Sell, kSellCounter, 0.0f, &ground);
-    WorldProps::BuildStall(WorldProps::StallKind::Tools, kToolShop, 0.0f, &ground);
-    WorldProps::BuildStall(WorldProps::StallKind::Decor, kDecorShop, 0.0f, &ground);
+    GameObject& tools = WorldProps::BuildStall(WorldProps::StallKind::Tools, kToolShop, 0.0f, &ground);
+    GameObject& decor = WorldProps::BuildStall(WorldProps::StallKind::Decor, kDecorShop, 0.0f, &ground);
+    places.toolsStand = tools.transform().Find(WorldProps::kApproachPoint);
+    places.decorStand = decor.transform().Find(WorldProps::kApproachPoint);
     places.seedsStand = seeds.transform().Find(WorldProps::kApproachPoint);
     places.sellStand = sell.transform().Find(WorldProps::kApproachPoint);
 
@@ -126,18 +136,8 @@ Places BuildWorld() {
     const float nearZ = kGardenCentre.z - half;
     const float farZ = kGardenCentre.z + half;
     GameObject& garden = GameObject::Create("PlayerGarden", &ground);
-    int plotNumber = 0;
-    for (float z : {nearZ, farZ}) {
-        for (float x : {-half, half}) {
-            const bool locked = z == farZ;
-            GameObject& plot = WorldProps::BuildPlot(
-                Vec3(kGardenCentre.x + x, 0.0f, z),
-                {.size = Vec2(kPlotSize, kPlotSize), .layer = locked ? GameLayers::kLockedPlot : GameLayers::kPlantable,
-                 .locked = locked},
-                &garden.transform());
-            plot.SetName("Plot" + std::to_string(++plotNumber));
-        }
-    }
+    GardenWorld::BuildPlots(garden.transform(), GameLayers::kPlantable, GameLayers::kLockedPlot);
+    GardenWorld::BuildObstacles(garden.transform());
     const float fenceX = kPlotSize + kPlotGap * 0.5f + 1.5f;
     const float fenceNear = nearZ - kPlotSize * 0.5f - 1.5f;
     const float fenceFar = farZ + kPlotSize * 0.5f + 1.5f;
@@ -207,6 +207,21 @@ void FaceOnTeleport(Button* button, Ref<Transform> target) {
     });
 }
 
+/// The tool and decoration shops' windows and their approach zones on the two outer stalls.
+void BuildGoodsShops(GameScreen& screen, const Places& places) {
+    const Vec2 windowSize(900.0f, 620.0f);
+    if (ToolShopManager* tools = GoodsShopBuilder::BuildToolShop()) {
+        if (GameScreenControls* controls = screen.controls) controls->windows.push_back({tools->shopPanel, windowSize});
+        BuildApproachZone("ToolShopZone", places.toolsStand, tools->shopPanel.Get(), "Tool Shop",
+                          [tools] { tools->OpenShop(); });
+    }
+    if (DecorShopManager* decor = GoodsShopBuilder::BuildDecorShop()) {
+        if (GameScreenControls* controls = screen.controls) controls->windows.push_back({decor->shopPanel, windowSize});
+        BuildApproachZone("DecorShopZone", places.decorStand, decor->shopPanel.Get(), "Decor Shop",
+                          [decor] { decor->OpenShop(); });
+    }
+}
+
 }  // namespace
 
 void Build() {
@@ -247,6 +262,14 @@ void Build() {
     AudioSource& plantAudio = planterObject.AddComponent<AudioSource>();
     plantAudio.outputGroup = AudioGroup::Sound;
     planter.audioSource = &plantAudio;
+
+    GameObject& toolsObject = GameObject::Create("PlantTools");
+    PlantTools& plantTools = toolsObject.AddComponent<PlantTools>();
+    GameObject& decorObject = GameObject::Create("BuildDecor");
+    BuildDecor& decorBuilder = decorObject.AddComponent<BuildDecor>();
+    decorBuilder.plantableLayers = LayerMask::Of(GameLayers::kPlantable);
+    decorBuilder.audioClips = {sounds.plant};
+    decorBuilder.audioSource = &plantAudio;
 
     GameObject& harvestObject = GameObject::Create("HarvestSound");
     SoundPitchController& harvest = harvestObject.AddComponent<SoundPitchController>();
@@ -325,6 +348,8 @@ void Build() {
     adsOptions.screenControls = screen.controls;
     adsOptions.zonePosition = Vec3(0.0f, 1.0f, -6.5f);
     AdsScreen::Build(adsOptions);
+    BuildGoodsShops(screen, places);
+    GardenScreen::Build(gm, &plantTools, screen.controls.Get(), LayerMask::Of(GameLayers::kPlantable));
 }
 
 }  // namespace verdant::GameScene

@@ -15,8 +15,8 @@ inline const Vec3 kPlayerStart(0.0f, 0.05f, 2.0f);   ///< where a new run starts
 inline const Vec3 kGardenTeleport(0.0f, 0.05f, 6.0f);  ///< teleport target at the garden's gate
 inline const Vec3 kSeedShop(-14.0f, 0.0f, -12.0f);   ///< seed shop building (its front faces +z)
 inline const Vec3 kSellCounter(14.0f, 0.0f, -12.0f); ///< sell counter building (front faces +z)
-inline const Vec3 kToolShop(-30.0f, 0.0f, -12.0f);   ///< tool stall (front faces +z; shop comes later)
-inline const Vec3 kDecorShop(30.0f, 0.0f, -12.0f);   ///< decoration stall (front faces +z; shop comes later)
+inline const Vec3 kToolShop(-30.0f, 0.0f, -12.0f);   ///< tool stall (front faces +z)
+inline const Vec3 kDecorShop(30.0f, 0.0f, -12.0f);   ///< decoration stall (front faces +z)
 inline const Vec3 kGardenCentre(0.0f, 0.0f, 20.0f);  ///< centre of the player's plots
 inline constexpr float kPlotSize = 10.0f;            ///< side of one plot
 inline constexpr float kPlotGap = 2.0f;              ///< path between plots

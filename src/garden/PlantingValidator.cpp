@@ -1,6 +1,7 @@
 #include "garden/PlantingValidator.h"
 
 #include "garden/GardenMarkers.h"
+#include "garden/GardenObstacle.h"
 #include "garden/PlantZone.h"
 #include "platform/physics/Physics.h"
 
@@ -14,7 +15,8 @@ bool PlantingValidator::CanPlant(const Template& prefab, Vec3 position) {
     }
     for (Collider* collider : Physics::OverlapSphere(position, zone->radius)) {
         const GameObject& owner = collider->gameObject();
-        if (owner.GetComponent<SeedInfo>() || owner.GetComponent<FruitInfo>() || owner.GetComponent<PlantInfo>()) {
+        if (owner.GetComponent<SeedInfo>() || owner.GetComponent<FruitInfo>() || owner.GetComponent<PlantInfo>() ||
+            owner.GetComponent<GardenObstacle>()) {
             return false;
         }
     }

@@ -14,6 +14,11 @@ const IFruitSource* FruitSourceOf(const Template& plant) {
 
 void CheckRecord(const ItemCategoryDatabase& catalogue, const ItemDefinition& d, std::vector<CatalogueProblem>& out) {
     auto report = [&](std::string problem) { out.push_back({d.id, std::move(problem)}); };
+    if (d.priceToBuy < 0) report("negative priceToBuy " + std::to_string(d.priceToBuy));
+    if (d.priceToSell < 0) report("negative priceToSell " + std::to_string(d.priceToSell));
+    if (d.minStock > d.maxStock) {
+        report("minStock " + std::to_string(d.minStock) + " above maxStock " + std::to_string(d.maxStock));
+    }
     switch (d.category) {
         case ItemCategory::Seed:
             if (d.plantType == PlantType::Reusable) {

@@ -5,7 +5,8 @@
 //  - every reusable seed has a plant template whose fruit-slot component (IFruitSource) names a Fruit item;
 //  - every single-use seed has a fruit template;
 //  - every fruit has a fruit template;
-//  - every decoration has both templates: decorPref (placing it) and seed (restoring it from the garden save).
+//  - every decoration has both templates: decorPref (placing it) and seed (restoring it from the garden save);
+//  - no price is negative and no minStock lies above its maxStock.
 // Records are judged by their own category, whatever list they sit in.
 #pragma once
 

@@ -46,7 +46,10 @@ void SlotItem::OnPointerClick(PointerEventData&) {
     InventoryManager* store = InventoryManager::Instance;
     InventoryUI* ui = InventoryUI::Instance;
     if (!store || !ui) return;
-    ui->SelectSlot(store->selectedIndex == slotIndex ? -1 : slotIndex);
+    // A second tap deselects what the hotbar shows selected. The store's own index is no guide:
+    // after a used-up entry leaves, it names the entry that slid into its place, which the player
+    // sees unselected and taps to select.
+    ui->SelectSlot(ui->selectedSlotIndex == slotIndex ? -1 : slotIndex);
 }
 
 void SlotItem::OnBeginDrag(PointerEventData&) {

@@ -86,17 +86,21 @@ struct FruitPlantSaveData {
     }
 };
 
-/// A placed decoration; its scale is not kept.
+/// A placed decoration.
 struct DecorSaveData {
     std::string itemId;  ///< the decoration's ItemId
     Vec3 position;       ///< world position
     Quat rotation;       ///< world rotation
+    float scale = 0.0f;  ///< uniform local scale; missing (0), non-finite or not above 0: the template's
 
     void Fields(auto& f) {
         f("itemId", itemId);
         f("position", position);
         f("rotation", rotation);
+        f("scale", scale);
     }
+
+    friend bool operator==(const DecorSaveData&, const DecorSaveData&) = default;
 };
 
 /// The whole stored garden.

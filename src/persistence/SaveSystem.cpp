@@ -1,5 +1,6 @@
 #include "persistence/SaveSystem.h"
 
+#include "persistence/DecorRecords.h"
 #include "garden/FruitGrowth.h"
 #include "garden/FruitPlantSpawner.h"
 #include "garden/GardenSaveHook.h"
@@ -338,6 +339,10 @@ void SaveSystem::Awake() {
         SaveSystem* s = self.Get();
         return s ? s->root.Get() : nullptr;
     };
+    GardenSaveHook::decorRoot = [self]() -> Transform* {
+        SaveSystem* s = self.Get();
+        return s ? s->decor.Get() : nullptr;
+    };
 }
 
 void SaveSystem::Start() { Load(); }
@@ -392,6 +397,7 @@ void SaveSystem::KeepAside(const std::string& stored, const std::string& why) {
 SaveData SaveSystem::Collect(std::chrono::system_clock::time_point moment) const {
     SaveData data;
     data.timestamp = ToUtcTicks(moment);
+    data.decors = DecorRecords::Collect(decor.Get(), keptDecors);
     const GardenContents garden = CollectGarden(root.Get());
     for (const SeedGrowth* seed : garden.seeds) FillSeed(*seed, data.seeds.emplace_back());
     for (const FruitGrowth* fruit : garden.looseFruits) FillFruit(*fruit, data.fruits.emplace_back());
@@ -412,6 +418,7 @@ SaveData SaveSystem::Collect(std::chrono::system_clock::time_point moment) const
 void SaveSystem::WriteText(std::chrono::system_clock::time_point moment, std::string& out) const {
     SaveData shell;  // the lists stay empty: the streamer takes them from the walk
     shell.timestamp = ToUtcTicks(moment);
+    shell.decors = DecorRecords::Collect(decor.Get(), keptDecors);
     const GardenContents garden = CollectGarden(root.Get());
     JsonWriter writer(std::move(out));
     writer.BeginObject();
@@ -547,6 +554,8 @@ void SaveSystem::Restore() {
             }
         }
     }
+
+    DecorRecords::Restore(data.decors, decor.Get(), Catalogue(), keptDecors);
 
     for (SeedSaveData& record : data.seeds) {
         const Item* item = LookUp(record.itemId);

@@ -26,8 +26,8 @@
 // on disk in the same transaction as the coins and inventory the same action changed. Pausing (going
 // to the background) and quitting save at once.
 //
-// Decorations: `decor` is where they live, but until the garden has its Decor component the save
-// neither writes nor restores them (a stored text's "decors" are read and dropped at the next save).
+// Decorations live under `decor` and are written and rebuilt by DecorRecords.h; a stored decoration
+// whose item has left the catalogue is kept as it was and written again at every save.
 //
 // One save system lives for the whole run: it survives scene loads and a second copy removes itself.
 // The garden root and the decoration container must live as long as it (for instance as its children).
@@ -90,6 +90,7 @@ private:
     void Restore();
     void WriteNow();
 
+    std::vector<DecorSaveData> keptDecors;  // stored decorations that could not be rebuilt, written back as read
     std::string text;            // reused buffer of the stored form
     SaveData kept;               // stored records of items the catalogue does not know, written back as read
     bool saveQueued = false;     // a save is due at the end of this frame

@@ -90,8 +90,8 @@ TEST_F(AppTest, BadLinesStopTheScriptWithTheirLineNumber) {
     const Case cases[] = {
         {"print coins\n# fine\njump 3\nprint coins\n", R"({"error":"unknown command \"jump\"","line":3})", 2},
         {"\n\nwait soon\n", R"({"error":"wait wants one number of seconds, 0 or more","line":3})", 1},
-        {"print shop tools\n", R"({"error":"the tools shop is not in the game yet","line":1})", 1},
-        {"print shop decor\n", R"({"error":"the decor shop is not in the game yet","line":1})", 1},
+        {"print shop tools\n", R"({"error":"there is no tools shop in this scene","line":1})", 1},
+        {"print shop decor\n", R"({"error":"there is no decor shop in this scene","line":1})", 1},
         {"ui-click Canvas/Nothing\n", R"({"error":"no shown UI element at Canvas/Nothing","line":1})", 1},
         {"ui-click Canvas/Hidden\n", R"({"error":"no shown UI element at Canvas/Hidden","line":1})", 1},
         {"screenshot a.png\n", R"j({"error":"screenshot needs the window (run without --headless)","line":1})j", 1},

@@ -41,13 +41,13 @@ TEST(SaveDataText, EveryRecordWritesItsKeysInOrderWithoutWhiteSpace) {
     SaveData data;
     data.timestamp = ToUtcTicks(NewYear2026());
     data.fruits.push_back({"Cf", Vec3(0.0f, 0.5f, 2.0f), 1.0f, 0.1f});
-    data.decors.push_back({"Bench \"Oak\"", Vec3(1.0f, 0.0f, -1.0f), Quat(0.9238795f, 0.0f, 0.38268343f, 0.0f)});
+    data.decors.push_back({"Bench \"Oak\"", Vec3(1.0f, 0.0f, -1.0f), Quat(0.9238795f, 0.0f, 0.38268343f, 0.0f), 1.5f});
     EXPECT_EQ(Json::Write(data),
               R"({"timestamp":5250714242427387904,"seeds":[],)"
               R"("fruits":[{"itemId":"Cf","position":{"x":0.0,"y":0.5,"z":2.0},"timer":1.0,"weight":0.1}],)"
               R"("spawners":[],"fruitPlants":[],)"
               R"("decors":[{"itemId":"Bench \"Oak\"","position":{"x":1.0,"y":0.0,"z":-1.0},)"
-              R"("rotation":{"x":0.0,"y":0.38268343,"z":0.0,"w":0.9238795}}]})");
+              R"("rotation":{"x":0.0,"y":0.38268343,"z":0.0,"w":0.9238795},"scale":1.5}]})");
 }
 
 TEST(SaveDataText, MissingKeysTakeTheirTypesDefaults) {
