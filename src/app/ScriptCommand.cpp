@@ -232,6 +232,10 @@ bool ParseScriptLine(std::string_view line, ScriptCommand& out, std::string& err
             if (n != 2) return Fail(error, "print " + std::string(what) + " takes nothing more");
             return true;
         }
+        if (what == "outfit") {
+            if (n != 2) return Fail(error, "print outfit takes nothing more");
+            return true;
+        }
         if (what == "shop") {
             if (n > 3) return Fail(error, "print shop takes at most the shop: seeds, tools or decor");
             out.text = n == 3 ? std::string(w[2]) : "seeds";
@@ -270,6 +274,7 @@ std::string ScriptHelp() {
            "  restart | kill                          quit and start again; end without quitting and start again\n"
            "  store set-int|set-float|set-string KEY VALUE | store delete KEY\n"
            "  print coins|inventory|selected|garden|shop|player|log | print store KEY\n"
+           "  print outfit                            the worn outfit and accessory, and the outfits owned\n"
            "  screenshot FILE                         the window's last frame as PNG (not headless)\n"
            "Queries answer one JSON object a line; a failing line prints {\"error\":...,\"line\":N} and exits 2.\n";
 }

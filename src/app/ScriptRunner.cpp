@@ -1,5 +1,6 @@
 #include "app/ScriptRunner.h"
 
+#include "app/ScriptOutfit.h"
 #include "core/GameManager.h"
 #include "core/Money.h"
 #include "items/InventoryManager.h"
@@ -502,6 +503,8 @@ bool ScriptRunner::Print(const ScriptCommand& c, std::string& error) {
         w.Key("z");
         w.Float(p.z);
         w.EndObject();
+    } else if (what == "outfit") {
+        if (!ScriptOutfit::Write(w, error)) return false;
     } else if (what == "log") {
         w.Key("log");
         w.BeginArray();

@@ -5,6 +5,7 @@
 #include "content/GameScreen.h"
 #include "content/ItemContent.h"
 #include "content/PlayerBuilder.h"
+#include "content/WardrobeScreen.h"
 #include "content/WorldProps.h"
 #include "core/GameManager.h"
 #include "core/SceneController.h"
@@ -287,6 +288,10 @@ void Build() {
     if (PlayerController* controller = player.GetComponent<PlayerController>(); controller && screen.joystick) {
         controller->joystick = screen.joystick;
     }
+
+    WardrobeScreen::Build({.gameManager = &gm, .player = &player, .playerCamera = &camera,
+                           .gameScreen = screen.canvas ? &screen.canvas->gameObject() : nullptr,
+                           .hotbar = screen.inventory ? &screen.inventory->transform().root().gameObject() : nullptr});
 
     FaceOnTeleport(screen.seedsButton, places.seedsStand);
     FaceOnTeleport(screen.sellButton, places.sellStand);
