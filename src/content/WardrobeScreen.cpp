@@ -29,7 +29,7 @@ const Color kCardColor(0.22f, 0.27f, 0.24f, 1.0f);
 const Color kIconBack(0.84f, 0.90f, 0.86f, 1.0f);
 const Color kVipBack(0.55f, 0.32f, 0.78f, 1.0f);
 const Color kVipFrame(1.0f, 0.80f, 0.22f, 1.0f);
-const Color kLockShade(0.02f, 0.03f, 0.02f, 0.55f);
+const Color kLockShade(0.02f, 0.03f, 0.02f, 0.28f);
 const Color kBuyColor(0.90f, 0.55f, 0.12f, 1.0f);
 const Color kCloseColor(0.75f, 0.22f, 0.20f, 1.0f);
 const Color kSelectedColor(0.20f, 0.36f, 0.22f, 1.0f);
@@ -83,18 +83,18 @@ const Template& CardTemplate() {
         GameObject& lock = Stretched(t, "Lock");
         Panel(lock, kLockShade, true).cornerRadius = 10.0f;
         Button& lockButton = lock.AddComponent<Button>();
-        GameObject& shackle = Placed(lock.transform(), "Shackle", Vec2(0.5f, 0.5f), Vec2(0.5f, 0.5f), Vec2(0, 26),
-                                     Vec2(26, 30));
+        // A small padlock in the icon's corner, so the outfit itself stays in sight.
+        GameObject& shackle = Placed(lock.transform(), "Shackle", Vec2(1, 1), Vec2(1, 1), Vec2(-10, -6), Vec2(18, 20));
         Image& ring = Panel(shackle, Color(0.85f, 0.85f, 0.88f, 1.0f), false);
-        ring.cornerRadius = 13.0f;
-        GameObject& hole = Placed(shackle.transform(), "Hole", Vec2(0.5f, 0.5f), Vec2(0.5f, 0.5f), Vec2(0, 2), Vec2(14, 20));
-        Panel(hole, Color(0.2f, 0.22f, 0.2f, 1.0f), false).cornerRadius = 7.0f;
-        GameObject& body = Placed(lock.transform(), "Padlock", Vec2(0.5f, 0.5f), Vec2(0.5f, 0.5f), Vec2(0, 8),
-                                  Vec2(40, 30));
-        Panel(body, Color(0.98f, 0.78f, 0.18f, 1.0f), false).cornerRadius = 6.0f;
+        ring.cornerRadius = 9.0f;
+        GameObject& hole = Placed(shackle.transform(), "Hole", Vec2(0.5f, 0.5f), Vec2(0.5f, 0.5f), Vec2(0, 2), Vec2(9, 13));
+        Panel(hole, Color(0.2f, 0.22f, 0.2f, 1.0f), false).cornerRadius = 4.5f;
+        GameObject& body = Placed(lock.transform(), "Padlock", Vec2(1, 1), Vec2(1, 1), Vec2(-7, -18), Vec2(24, 19));
+        Panel(body, Color(0.98f, 0.78f, 0.18f, 1.0f), false).cornerRadius = 4.0f;
         Text& price = PlacedLabel(lock.transform(), "Price", "", 18.0f, TextAnchor::MiddleCenter, Vec2(0.5f, 0),
-                                  Vec2(0.5f, 0), Vec2(0, 36), Vec2(104, 26));
+                                  Vec2(0.5f, 0), Vec2(0, 38), Vec2(104, 26));
         price.color = Color(1.0f, 0.86f, 0.3f, 1.0f);
+        price.gameObject().GetComponent<UIOutline>()->effectColor = Color(0, 0, 0, 0.9f);
 
         item.vipColorPanel = &vip;
         item.vipIconPanel = &vipFrame;
@@ -312,9 +312,19 @@ PlayerCustomManager* WardrobeScreen::Build(const WardrobeScreenOptions& options)
         m.OnClickOpenPanel(0);
         m.ShowModelForSmileItemPanel();
     });
-    bind(left, [](PlayerCustomManager& m) { m.LeftRightArrowPlayer(false); });
-    bind(right, [](PlayerCustomManager& m) { m.LeftRightArrowPlayer(true); });
-    bind(random, [](PlayerCustomManager& m) { m.RandomPlayer(); });
+    // The arrows and the random choice pick outfits: on the accessory page they turn to the outfits.
+    bind(left, [](PlayerCustomManager& m) {
+        if (m.ItemTabShown()) m.OnClickOpenPanel(1);
+        m.LeftRightArrowPlayer(false);
+    });
+    bind(right, [](PlayerCustomManager& m) {
+        if (m.ItemTabShown()) m.OnClickOpenPanel(1);
+        m.LeftRightArrowPlayer(true);
+    });
+    bind(random, [](PlayerCustomManager& m) {
+        if (m.ItemTabShown()) m.OnClickOpenPanel(1);
+        m.RandomPlayer();
+    });
     bind(buy, [](PlayerCustomManager& m) { m.BuyLookedAt(); });
     bind(select, [](PlayerCustomManager& m) { m.SelectLookedAt(); });
     bind(close, [](PlayerCustomManager& m) { m.ExitMenu(); });

@@ -10,6 +10,7 @@
 #include "customisation/PlayerCustomItem.h"
 #include "customisation/PlayerCustomManager.h"
 #include "customisation/PlayerInfo.h"
+#include "items/HeldItemDisplay.h"
 #include "items/InventoryManager.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/NullAudioBackend.h"
@@ -310,6 +311,18 @@ TEST_F(WardrobeTest, FirstPersonHidesTheWornBodyAndAChoiceMadeMeanwhileStaysHidd
     EXPECT_GT(EnabledRenderers(*WornBody()), 15);
     w.OnClickSelect(kGardener);
     EXPECT_EQ(EnabledRenderers(*WornBody()), drawn) << "the earlier body comes back whole";
+}
+
+TEST_F(WardrobeTest, TheItemInTheHandMovesToTheNewBody) {
+    Run("frames 2\nkey press Alpha1\nframes 2\n");
+    HeldItemDisplay* hand = launch->runtime().world().FindObjectOfType<HeldItemDisplay>();
+    ASSERT_NE(hand, nullptr);
+    ASSERT_TRUE(hand->currentVisual) << "a start item is in the hand";
+    Wardrobe().OnClickSelect(kSprout);
+    Run("frames 1\n");
+    ASSERT_TRUE(hand->currentVisual);
+    EXPECT_TRUE(hand->currentVisual->activeInHierarchy());
+    EXPECT_TRUE(hand->currentVisual->transform().IsChildOf(WornBody()->transform())) << "held by the Sprout's hand";
 }
 
 TEST_F(WardrobeTest, AnOutfitAndAnAccessoryBoughtWithCoinsAreWornAfterARestart) {
