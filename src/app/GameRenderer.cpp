@@ -1,14 +1,16 @@
 #include "app/GameRenderer.h"
 
 #include "content/ItemContent.h"
+#include "content/WardrobeContent.h"
 #include "items/ItemIcons.h"
 #include "platform/core/Template.h"
 #include "platform/gl/GlRenderer.h"
 #include "platform/gl/IconRenderer.h"
 #include "platform/log/Log.h"
 #include "platform/render/Sprite.h"
-#include "platform/runtime/Settings.h"
+#include "platform/render/Texture.h"
 #include "platform/runtime/QualitySetting.h"
+#include "platform/runtime/Settings.h"
 
 #include <map>
 #include <optional>
@@ -61,13 +63,25 @@ private:
 
     std::shared_ptr<Sprite> Lookup(std::string_view name) {
         if (auto it = drawn.find(name); it != drawn.end()) return it->second;
-        if (ItemContent::IconTemplate(name) && !failed.contains(std::string(name))) waiting.emplace(name);
-        return ItemIcons::Resolve(name);
+        if (IconModel(name) && !failed.contains(std::string(name))) waiting.emplace(name);
+        if (std::shared_ptr<Sprite> placeholder = ItemIcons::Resolve(name)) return placeholder;
+        // A wardrobe card shows an empty picture for the frame before its icon is drawn.
+        return WardrobeContent::IconTemplate(name) ? Blank() : nullptr;
+    }
+
+    static std::shared_ptr<Sprite> Blank() {
+        static const std::shared_ptr<Sprite> blank = Sprite::Create(std::make_shared<Texture>(1, 1, Color32(0, 0, 0, 0)));
+        return blank;
+    }
+
+    static const Template* IconModel(std::string_view name) {
+        const Template* model = ItemContent::IconTemplate(name);
+        return model ? model : WardrobeContent::IconTemplate(name);
     }
 
     void DrawWaitingIcons() {
         for (const std::string& name : waiting) {
-            const Template* model = ItemContent::IconTemplate(name);
+            const Template* model = IconModel(name);
             std::shared_ptr<Sprite> icon = model ? icons.Render(*model, kIconPixels) : nullptr;
             if (!icon) {
                 failed.insert(name);  // logged by the icon renderer; the placeholder stays

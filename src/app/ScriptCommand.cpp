@@ -377,6 +377,7 @@ std::span<const ScriptQuery> ScriptQueries() {
         {"tutorial", "tutorial", "the guide's state", NoMore},
         {"settings", "settings", "the music, sound and camera settings", NoMore},
         {"ads", "ads", "seconds to the next full-screen ad, its countdown, and whether the banner shows", NoMore},
+        {"outfit", "outfit", "the worn outfit and accessory, and the outfits owned", NoMore},
         {"store", "store KEY", "a stored value (null when absent)", StoreKey},
     };
     return queries;

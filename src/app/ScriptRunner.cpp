@@ -6,6 +6,7 @@
 #include "ads/AdsManager.h"
 #include "ads/BannerManager.h"
 #include "app/ScriptGardenAnswers.h"
+#include "app/ScriptOutfit.h"
 #include "core/GameManager.h"
 #include "core/GameSettings.h"
 #include "core/Money.h"
@@ -622,6 +623,8 @@ bool ScriptRunner::Print(const ScriptCommand& c, std::string& error) {
         w.Key("banner");
         w.Bool(banner && banner->IsBannerShown());
         w.EndObject();
+    } else if (what == "outfit") {
+        if (!ScriptOutfit::Write(w, error)) return false;
     } else if (what == "log") {
         w.Key("log");
         w.BeginArray();

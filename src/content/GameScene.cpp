@@ -13,6 +13,7 @@
 #include "content/PlayfulProps.h"
 #include "content/SkyContent.h"
 #include "content/TutorialSteps.h"
+#include "content/WardrobeScreen.h"
 #include "content/WorldProps.h"
 #include "core/GameManager.h"
 #include "core/SceneController.h"
@@ -319,6 +320,10 @@ void Build() {
     if (PlayerController* controller = player.GetComponent<PlayerController>(); controller && screen.joystick) {
         controller->joystick = screen.joystick;
     }
+
+    WardrobeScreen::Build({.gameManager = &gm, .player = &player, .playerCamera = &camera,
+                           .gameScreen = screen.canvas ? &screen.canvas->gameObject() : nullptr,
+                           .hotbar = screen.inventory ? &screen.inventory->transform().root().gameObject() : nullptr});
 
     FaceOnTeleport(screen.seedsButton, places.seedsStand);
     FaceOnTeleport(screen.sellButton, places.sellStand);

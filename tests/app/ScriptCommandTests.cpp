@@ -140,7 +140,7 @@ TEST(ScriptCommandTest, RefusesBadLinesSayingWhy) {
         {"store delete", "store delete wants one key"},
         {"store get Coins", "store wants set-int, set-float, set-string or delete"},
         {"print", "print wants what to print"},
-        {"print money", "print wants coins, inventory, selected, garden, shop [seeds|tools|decor], plots, obstacles, player, log, bots, sky, stats, tutorial, settings, ads or store KEY, not \"money\""},
+        {"print money", "print wants coins, inventory, selected, garden, shop [seeds|tools|decor], plots, obstacles, player, log, bots, sky, stats, tutorial, settings, ads, outfit or store KEY, not \"money\""},
         {"print coins now", "print coins takes nothing more"},
         {"print shop hats", "print shop wants seeds, tools or decor, not \"hats\""},
         {"print store", "print store wants one key"},

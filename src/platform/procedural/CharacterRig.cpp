@@ -221,6 +221,7 @@ void CharacterRig::ApplyOutfit(GameObject& root, const Outfit& outfit) {
     if (!missing.empty()) {
         Log::Warning("[CharacterRig] '" + root.name() + "' has no rig parts " + missing + " to recolour.");
     }
+    ApplyShapes(root, outfit);
 }
 
 Outfit CharacterRig::ReadOutfit(const GameObject& root) {
@@ -244,6 +245,7 @@ Outfit CharacterRig::ReadOutfit(const GameObject& root) {
             o.headwear = Headwear::Hair;
         }
     }
+    ReadShapes(root, o);
     return o;
 }
 

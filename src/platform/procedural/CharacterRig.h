@@ -28,6 +28,11 @@
 // angles read directly: RotationX negative swings a limb forward, RotationZ turns a right limb out
 // to the side when positive and a left limb when negative.
 //
+// An outfit with a hat, a skirt or robe, or a detail gets the extra parts Hat (under Head), Legwear
+// (under Hips) and Detail (under Head, Torso or Hips) when it is applied; a character that never
+// wears them has none. The cut of the hair swaps the Hair part's mesh; sleeves and legwear move
+// forearms, upper arms and legs between the shirt, trousers and skin materials.
+//
 // Each character gets its own five materials (skin, shirt, trousers, shoes, hair), shared by its
 // parts, so that recolouring one never touches another character; the meshes are white and shared
 // by every character the same CharacterRig builds.
@@ -44,11 +49,62 @@
 
 namespace verdant {
 
-/// What the character wears on its head.
+/// What the character wears on its head. From Beanie on, a hat in the outfit's hat colour sits
+/// over the hair style (the Hat part); Cap replaces the hair and None leaves the head bare.
 enum class Headwear {
-    Hair,  ///< a cap of hair
-    Cap,   ///< a peaked cap
-    None,  ///< bald
+    Hair,       ///< a cap of hair
+    Cap,        ///< a peaked cap
+    None,       ///< bald
+    Beanie,     ///< a knitted hat with a bobble
+    TopHat,     ///< a tall hat with a brim
+    StrawHat,   ///< a wide, flat brim
+    Crown,      ///< a ring of points
+    WizardHat,  ///< a tall cone with a brim
+    Helmet,     ///< a round shell
+    Bandana,    ///< a cloth tied at the back
+    ChefHat,    ///< a puffed cook's hat
+    CowboyHat,  ///< a dented crown and a wide brim
+    Ears,       ///< two long upright ears
+    Horns,      ///< two curved horns
+};
+
+/// How the hair is cut (shown whenever the headwear is not Cap or None).
+enum class HairStyle {
+    Short,     ///< a cap of hair
+    Long,      ///< down to the shoulders at the back
+    Ponytail,  ///< tied at the back
+    Bun,       ///< a knot on top
+    Spiky,     ///< points all over
+    Mohawk,    ///< a crest, the sides shaved
+    Afro,      ///< a big round cloud
+    Pigtails,  ///< a bunch over each ear
+    Bob,       ///< a rounded cut to the chin
+};
+
+/// How long the shirt's sleeves are.
+enum class Sleeves {
+    Short,  ///< upper arms in the shirt, forearms bare
+    Long,   ///< down to the wrists
+    None,   ///< bare arms
+};
+
+/// What covers the legs.
+enum class Legwear {
+    Trousers,  ///< down to the shoes
+    Shorts,    ///< thighs only, shins bare
+    Skirt,     ///< a flared skirt to the knees, legs bare
+    Robe,      ///< a long skirt to the ankles
+};
+
+/// One detail in the outfit's accent colour.
+enum class OutfitDetail {
+    None,   ///< nothing
+    Belt,   ///< round the waist
+    Tie,    ///< down the front of the shirt
+    Scarf,  ///< round the neck
+    Apron,  ///< over the front
+    Beard,  ///< on the chin
+    Grin,   ///< a toothy grin
 };
 
 /// The colours the wardrobe picks for a character.
@@ -59,6 +115,12 @@ struct Outfit {
     Color shoes = Color(0.45f, 0.28f, 0.18f);     ///< feet
     Color hair = Color(0.36f, 0.22f, 0.12f);      ///< hair, or the cap
     Headwear headwear = Headwear::Hair;           ///< what the Hair part shows
+    HairStyle hairStyle = HairStyle::Short;       ///< the cut, under any hat
+    Sleeves sleeves = Sleeves::Short;             ///< shirt sleeves
+    Legwear legwear = Legwear::Trousers;          ///< what the trousers colour covers
+    Color hat = Color(0.85f, 0.22f, 0.20f);       ///< the hat, from Beanie on
+    Color accent = Color(0.97f, 0.95f, 0.90f);    ///< the detail
+    OutfitDetail detail = OutfitDetail::None;     ///< the one detail
 };
 
 /// Exact names of the rig's objects (see the hierarchy at the top of this file).
@@ -82,6 +144,9 @@ inline constexpr const char* kLowerLegL = "LowerLegL";  ///< left shin
 inline constexpr const char* kLowerLegR = "LowerLegR";  ///< right shin
 inline constexpr const char* kFootL = "FootL";  ///< left shoe
 inline constexpr const char* kFootR = "FootR";  ///< right shoe
+inline constexpr const char* kHat = "Hat";  ///< a hat over the hair, under the head (made when worn)
+inline constexpr const char* kLegwear = "Legwear";  ///< a skirt or robe under the hips (made when worn)
+inline constexpr const char* kDetail = "Detail";  ///< the accent detail (made when worn)
 }  // namespace RigJoints
 
 /// Which hand.
@@ -125,6 +190,8 @@ public:
 private:
     struct PartMeshes;
     const PartMeshes& Parts();
+    void ApplyShapes(GameObject& root, const Outfit& outfit);
+    static void ReadShapes(const GameObject& root, Outfit& outfit);
 
     float rigHeight;
     std::shared_ptr<PartMeshes> meshes;  // made on first Build

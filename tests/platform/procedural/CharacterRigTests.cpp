@@ -149,6 +149,57 @@ TEST_F(RigTest, OutfitColoursEachSlotAndTheWardrobeRecoloursOneCharacter) {
     EXPECT_LT(WorldBox(a.transform()).max().y, WorldBox(b.transform()).max().y);
 }
 
+TEST_F(RigTest, ClothesShapesComeAndGoAndReadBackWhileTodaysLookGetsNoExtraParts) {
+    CharacterRig rig;
+    GameObject& plain = rig.Build("Plain", Outfit{});
+    for (const char* extra : {"Hat", "Legwear", "Detail"}) {
+        EXPECT_EQ(CharacterRig::FindPart(plain, extra), nullptr) << extra;
+    }
+    auto material = [](GameObject& who, const char* part) {
+        return CharacterRig::FindPart(who, part)->gameObject().GetComponent<MeshRenderer>()->sharedMaterial();
+    };
+    EXPECT_EQ(material(plain, "LowerArmR"), material(plain, "Head")) << "short sleeves: bare forearms";
+    EXPECT_EQ(material(plain, "LowerLegL"), material(plain, "Hips"));
+
+    Outfit dressed;
+    dressed.headwear = Headwear::WizardHat;
+    dressed.hairStyle = HairStyle::Ponytail;
+    dressed.sleeves = Sleeves::Long;
+    dressed.legwear = Legwear::Skirt;
+    dressed.hat = Color(0.3f, 0.1f, 0.6f);
+    dressed.accent = Color(0.9f, 0.8f, 0.1f);
+    dressed.detail = OutfitDetail::Beard;
+    GameObject& a = rig.Build("Dressed", dressed);
+    const Outfit read = CharacterRig::ReadOutfit(a);
+    EXPECT_EQ(read.headwear, Headwear::WizardHat);
+    EXPECT_EQ(read.hairStyle, HairStyle::Ponytail);
+    EXPECT_EQ(read.sleeves, Sleeves::Long);
+    EXPECT_EQ(read.legwear, Legwear::Skirt);
+    EXPECT_EQ(read.hat, dressed.hat);
+    EXPECT_EQ(read.accent, dressed.accent);
+    EXPECT_EQ(read.detail, OutfitDetail::Beard);
+    EXPECT_EQ(CharacterRig::FindPart(a, "Detail")->parent()->gameObject().name(), "Head") << "a beard sits on the chin";
+    EXPECT_EQ(material(a, "LowerArmR"), material(a, "Torso"));
+    EXPECT_EQ(material(a, "UpperLegR"), material(a, "Head")) << "bare legs under the skirt";
+    EXPECT_GT(WorldBox(a.transform()).max().y, WorldBox(plain.transform()).max().y) << "the hat is tall";
+
+    // Back to today's look: the extra parts hide, the limbs return, the detail moves to its joint.
+    Outfit back;
+    back.detail = OutfitDetail::Belt;
+    back.legwear = Legwear::Shorts;
+    rig.ApplyOutfit(a, back);
+    const Outfit again = CharacterRig::ReadOutfit(a);
+    EXPECT_EQ(again.headwear, Headwear::Hair);
+    EXPECT_EQ(again.hairStyle, HairStyle::Short);
+    EXPECT_EQ(again.sleeves, Sleeves::Short);
+    EXPECT_EQ(again.legwear, Legwear::Shorts);
+    EXPECT_EQ(again.detail, OutfitDetail::Belt);
+    EXPECT_FALSE(CharacterRig::FindPart(a, "Hat")->gameObject().GetComponent<MeshRenderer>()->enabled());
+    EXPECT_EQ(CharacterRig::FindPart(a, "Detail")->parent()->gameObject().name(), "Hips");
+    EXPECT_EQ(CharacterRig::FindPart(a, "Hair")->gameObject().GetComponent<MeshRenderer>()->mesh,
+              CharacterRig::FindPart(plain, "Hair")->gameObject().GetComponent<MeshRenderer>()->mesh);
+}
+
 TEST_F(RigTest, RecolouringSomethingThatIsNotARigIsLoggedNotFatal) {
     CharacterRig rig;
     GameObject& crate = GameObject::Create("Crate");
