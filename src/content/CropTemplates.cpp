@@ -48,8 +48,10 @@ float ZoneRadius(const CropKind& crop) {
 }
 
 void BuildSeedling(const CropKind& crop, GameObject& root) {
-    // The seed's own scale is its weight, so the stages are drawn for the crop's typical seed weight.
-    const float k = 1.0f / crop.seedWeight;
+    // The seed's own scale is its weight, so the stages are drawn for the crop's typical seed weight,
+    // and larger than life so that a seed just planted already shows from the garden's camera.
+    constexpr float kSeedlingLook = 1.8f;
+    const float k = kSeedlingLook / crop.seedWeight;
     root.AddComponent<SeedGrowth>().itemId = crop.SeedId();
     root.AddComponent<PlantZone>().radius = ZoneRadius(crop);
     SphereCollider& collider = root.AddComponent<SphereCollider>();

@@ -1,6 +1,7 @@
 #include "content/GameScreen.h"
 
 #include "core/CoinText.h"
+#include "core/Feedback.h"
 #include "core/GameManager.h"
 #include "core/MoneyManager.h"
 #include "core/Notice.h"
@@ -10,6 +11,7 @@
 #include "items/InventoryWindowBuilder.h"
 #include "platform/device/Device.h"
 #include "platform/ui/UI.h"
+#include "player/ViewButtonCaption.h"
 #include "shops/SeedShopManager.h"
 #include "shops/ShopManager.h"
 #include "shops/ShopWindowBuilder.h"
@@ -204,6 +206,7 @@ void BuildSideControls(Transform& hud, GameScreen& screen, const GameScreenOptio
 
     if (options.onJump) jump.onClick.AddListener(options.onJump);
     if (options.onFirstPerson) view.onClick.AddListener(options.onFirstPerson);
+    view.gameObject().AddComponent<ViewButtonCaption>();
 
     c.sideControls = &group;
     c.joystick = &stick;
@@ -349,6 +352,7 @@ GameScreen GameScreen::Build(const GameScreenOptions& options) {
     BuildSideControls(hud, screen, options, controls);
     BuildReward(options.parent, screen, options, driveLabel, controls);
     BuildNotice(options.parent, screen);
+    Feedback::Build(options.parent, screen.coinPanel ? screen.coinPanel->GetComponent<RectTransform>() : nullptr);
     world.EndBuild();
 
     if (options.withInventory) {

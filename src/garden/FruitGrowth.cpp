@@ -1,11 +1,13 @@
 #include "garden/FruitGrowth.h"
 
+#include "core/Feedback.h"
 #include "core/GameManager.h"
 #include "core/SoundPitchController.h"
 #include "garden/GardenSaveHook.h"
 #include "core/TutorialHooks.h"
 #include "items/InventoryManager.h"
 #include "platform/runtime/Settings.h"
+#include "shops/ShopManager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -77,10 +79,17 @@ void FruitGrowth::MouseDownEvent() {
     }
     SetTutor();
     if (InventoryManager* store = InventoryManager::Instance) store->AddItem(plantName, weight, 1);
+    Feedback::Harvested(transform().position(), SaleWorth());  // what it will fetch, where it was picked
     if (SoundPitchController* sound = SoundPitchController::Instance) sound->PlaySoundWithIncreasingPitch();
     OnHarvest.Invoke();
     Destroy(gameObject());
     GardenSaveHook::Save();
+}
+
+int FruitGrowth::SaleWorth() const {
+    const InventoryManager* store = InventoryManager::Instance;
+    const Item* item = store ? store->GetItemDefinition(plantName) : nullptr;
+    return item ? ShopManager::SalePrice(weight, item->def.priceToSell) : 0;
 }
 
 void FruitGrowth::SetTutor() {

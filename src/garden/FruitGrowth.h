@@ -45,6 +45,8 @@ public:
     void SetGrowDuration(float value);
     /// True when ripe.
     bool Matured() const { return matured; }
+    /// Coins the sell counter would pay for this fruit (0 when its item is unknown).
+    int SaleWorth() const;
 
     /// Sets the growth so far (clamped to 0..growDuration) and updates display and ripeness.
     void SetTimer(float newTimer);

@@ -62,4 +62,21 @@ void FruitInfo::OnMouseDown() {
 
 void PlantInfo::OnEnable() { FindNearby(*this, fruitPlantSpawner); }
 
+void PlantInfo::OnMouseDown() {
+    if (PointerOverUI()) return;
+    FruitPlantSpawner* plant = fruitPlantSpawner;
+    if (!plant) return;
+    // Ripe first; among unripe fruits the one with the least time left.
+    auto left = [](const FruitGrowth& f) { return f.Matured() ? -1.0f : f.GrowDuration() - f.Timer(); };
+    FruitGrowth* best = nullptr;
+    for (const SlotState& slot : plant->states) {
+        FruitGrowth* fruit = slot.instance.Get();
+        if (!fruit || fruit->gameObject().IsDestroyed()) continue;
+        if (!best || left(*fruit) < left(*best)) best = fruit;
+    }
+    if (!best) return;
+    GardenTapRecord::NoteTaken();
+    best->MouseDownEvent();
+}
+
 }  // namespace verdant

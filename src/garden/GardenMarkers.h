@@ -48,12 +48,15 @@ public:
     void OnMouseDown() override;
 };
 
-/// Leads a collider to its grown plant (read by the free-space check and the shovel).
+/// Leads a collider to its grown plant (read by the free-space check and the shovel). A tap on the
+/// plant goes to its furthest-grown fruit, so that tapping a bush anywhere picks a ripe fruit or shows
+/// how far the next one is, instead of doing nothing unless the small fruit itself was hit.
 class PlantInfo : public Component {
 public:
     Ref<FruitPlantSpawner> fruitPlantSpawner;  ///< the plant; found on enable, kept when none is found
 
     void OnEnable() override;
+    void OnMouseDown() override;
 };
 
 }  // namespace verdant

@@ -1,5 +1,6 @@
 #include "garden/SeedCollector.h"
 
+#include "core/Feedback.h"
 #include "core/GameManager.h"
 #include "core/SoundPitchController.h"
 #include "garden/GardenMarkers.h"
@@ -111,6 +112,7 @@ void SeedCollector::CollectOnce() {
     if (!fruit) return;
     if (SoundPitchController* sound = SoundPitchController::Instance) sound->PlaySoundWithIncreasingPitch();
     if (InventoryManager* store = InventoryManager::Instance) store->AddItem(fruit->plantName, fruit->weight, 1);
+    Feedback::Harvested(fruit->transform().position(), fruit->SaleWorth());
     Destroy(fruit->gameObject());
     nearestFruit = nullptr;
     GardenSaveHook::Save();

@@ -83,10 +83,6 @@ void InventoryManager::RequestRefresh() const {
     if (InventoryUI* ui = InventoryUI::Instance) ui->QueueRefreshUI();
 }
 
-void InventoryManager::ClearWindowSelection() const {
-    if (InventoryUI* ui = InventoryUI::Instance) ui->selectedSlotIndex = -1;
-}
-
 void InventoryManager::AddItem(std::string_view itemId, float weight, int value) {
     const Item* item = GetItemDefinition(itemId);
     if (!item) {
@@ -115,16 +111,32 @@ bool InventoryManager::RemoveItem(std::string_view itemId, int count) {
     if (item->def.Stacks()) {
         if ((*entry)->quantity < count) return false;
         (*entry)->quantity -= count;
-        if ((*entry)->quantity <= 0) {
-            ClearWindowSelection();
-            items.erase(items.begin() + (entry - items.data()));
-        }
+        if ((*entry)->quantity <= 0) RemoveAt(static_cast<int>(entry - items.data()));
     } else {
-        items.erase(items.begin() + (entry - items.data()));
-        ClearWindowSelection();
+        RemoveAt(static_cast<int>(entry - items.data()));
     }
     RequestRefresh();
     return true;
+}
+
+void InventoryManager::RemoveAt(int position) {
+    if (position < 0 || position >= static_cast<int>(items.size())) return;
+    items.erase(items.begin() + position);
+    // The highlight must not stay behind on whatever slides into the emptied place, and a selection
+    // further down moves up with its entry.
+    if (InventoryUI* ui = InventoryUI::Instance) {
+        if (ui->selectedSlotIndex == position) {
+            ui->selectedSlotIndex = -1;
+        } else if (ui->selectedSlotIndex > position) {
+            --ui->selectedSlotIndex;
+        }
+    }
+    if (position == selectedIndex) {
+        SetSelectedIndex(-1);
+    } else if (position < selectedIndex) {
+        --selectedIndex;
+    }
+    RequestRefresh();
 }
 
 void InventoryManager::SwapItems(int idxA, int idxB) {

@@ -67,6 +67,9 @@ public:
     void AddItem(std::string_view itemId, float weight, int value);
     /// Takes count units of a stack, or the first entry of a non-stacking item; false when nothing was removed.
     bool RemoveItem(std::string_view itemId, int count);
+    /// Takes out the entry at a position (out of range: nothing). The selection stays on its entry,
+    /// which may have moved up, and ends (announced) when the entry taken out was the selected one.
+    void RemoveAt(int position);
     /// Exchanges two entries; out-of-range indexes do nothing. Selections stay on their positions.
     void SwapItems(int idxA, int idxB);
     /// Writes the stored form into the settings store (the frame's, pause's or quit's commit saves it).
@@ -102,7 +105,6 @@ private:
     void BuildCombinedCatalogue();
     void RequestRefresh() const;
     InventoryItemPtr* FirstEntryOf(std::string_view itemId);
-    void ClearWindowSelection() const;
     bool StoredFormIsCurrent() const;
     void TakeSnapshot(std::vector<StoredEntry>& out) const;
     void WriteStoredForm();

@@ -76,7 +76,32 @@ Routine InventoryUI::RefreshNextFrame() {
     RefreshUI();
 }
 
-std::vector<InventoryItemPtr> InventoryUI::BuildView() const {
+namespace {
+
+// Each fruit is an entry of its own (its weight is its own): without this, three carrots picked
+// between two tomatoes would lie scattered over the list.
+void GroupFruitsByKind(std::vector<InventoryItemPtr>& view) {
+    std::vector<InventoryItemPtr> grouped;
+    grouped.reserve(view.size());
+    std::vector<bool> taken(view.size(), false);
+    for (size_t i = 0; i < view.size(); ++i) {
+        if (taken[i]) continue;
+        grouped.push_back(view[i]);
+        const InventoryItemPtr& e = view[i];
+        if (!e || !e->definition || e->definition->category != ItemCategory::Fruit) continue;
+        for (size_t j = i + 1; j < view.size(); ++j) {
+            if (!taken[j] && view[j] && view[j]->definition == e->definition) {
+                grouped.push_back(view[j]);
+                taken[j] = true;
+            }
+        }
+    }
+    view = std::move(grouped);
+}
+
+}  // namespace
+
+std::vector<InventoryItemPtr> InventoryUI::BuildView(std::optional<ItemCategory> filter) const {
     std::vector<InventoryItemPtr> view;
     InventoryManager* store = InventoryManager::Instance;
     if (!store) return view;
@@ -84,19 +109,30 @@ std::vector<InventoryItemPtr> InventoryUI::BuildView() const {
         if (!e || !e->definition) return std::nullopt;
         return e->definition->category;
     };
-    if (currentFilter) {
+    if (filter) {
         for (const InventoryItemPtr& e : store->items) {
-            if (categoryOf(e) == currentFilter) view.push_back(e);
+            if (categoryOf(e) == filter) view.push_back(e);
         }
-        return view;
+    } else {
+        for (const InventoryItemPtr& e : store->items) {
+            if (categoryOf(e) == ItemCategory::Tool) view.push_back(e);
+        }
+        for (const InventoryItemPtr& e : store->items) {
+            if (e && categoryOf(e) != ItemCategory::Tool) view.push_back(e);
+        }
     }
-    for (const InventoryItemPtr& e : store->items) {
-        if (categoryOf(e) == ItemCategory::Tool) view.push_back(e);
-    }
-    for (const InventoryItemPtr& e : store->items) {
-        if (e && categoryOf(e) != ItemCategory::Tool) view.push_back(e);
-    }
+    GroupFruitsByKind(view);
     return view;
+}
+
+void InventoryUI::MarkTabs() {
+    const std::pair<Button*, std::optional<ItemCategory>> tabs[] = {
+        {allTab, std::nullopt},           {seedTab, ItemCategory::Seed}, {fruitTab, ItemCategory::Fruit},
+        {gearTab, ItemCategory::Decoration}, {petTab, ItemCategory::Pet}};
+    for (auto [tab, filter] : tabs) {
+        if (!tab) continue;
+        if (Image* look = tab->GetComponent<Image>()) look->color = filter == currentFilter ? activeTabColor : tabColor;
+    }
 }
 
 void InventoryUI::RefreshUI() {
@@ -108,9 +144,13 @@ void InventoryUI::RefreshUI() {
         const InventoryItemPtr* entry = shown ? &store->items[static_cast<size_t>(selectedSlotIndex)] : nullptr;
         name->text = entry && *entry ? (*entry)->GetID() : std::string();
     }
-    const size_t hotbarCount = std::min(view.size(), static_cast<size_t>(kHotbarSize));
-    UpdateSlotList(hotbarParent, hotbarSlots, std::span<const InventoryItemPtr>(view.data(), hotbarCount));
+    // The hotbar is the player's hand: a backpack tab never takes the shovel out of it.
+    const std::vector<InventoryItemPtr> everything = currentFilter ? BuildView(std::nullopt) : view;
+    const size_t hotbarCount = std::min(everything.size(), static_cast<size_t>(kHotbarSize));
+    UpdateSlotList(hotbarParent, hotbarSlots, std::span<const InventoryItemPtr>(everything.data(), hotbarCount));
     UpdateSlotList(backpackParent, backpackSlots, view);
+    if (Text* empty = emptyText) empty->gameObject().SetActive(view.empty());
+    MarkTabs();
 }
 
 void InventoryUI::UpdateSlotList(Transform* parent, std::vector<Ref<SlotItem>>& slotList,

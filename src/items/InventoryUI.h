@@ -1,7 +1,9 @@
 // src/items/InventoryUI.h
 // The inventory window: a hotbar that is always on screen with the first nine entries of the
-// current view, and a backpack window with the whole view. Category tabs choose the view (there is
-// no tab for tools; with no filter the tools come first). Tapping a slot selects its entry, tapping
+// whole inventory (tools first), and a backpack window with the current view. Category tabs choose
+// the backpack's view only (there is no tab for tools); the chosen tab is marked, a tab with nothing
+// in it says so, and closing the backpack goes back to every item. Fruits of one kind are listed
+// next to each other, in the order their kinds first appear. Tapping a slot selects its entry, tapping
 // it again deselects it; dragging a slot onto another swaps the two entries in the inventory.
 //
 // The store never rebuilds the slots itself: every change asks for one refresh on the next frame
@@ -44,6 +46,9 @@ public:
     Ref<Button> fruitTab;                       ///< tab: fruits
     Ref<Button> gearTab;                        ///< tab: decorations
     Ref<Button> petTab;                         ///< tab: pets
+    Ref<Text> emptyText;                        ///< shown in the backpack while its view is empty
+    Color tabColor{0.27f, 0.55f, 0.30f, 1.0f};  ///< a tab's colour
+    Color activeTabColor{0.95f, 0.78f, 0.25f, 1.0f};  ///< the chosen tab's colour
     std::optional<ItemCategory> currentFilter;  ///< the view's category; none shows everything
     int selectedSlotIndex = -1;                 ///< store index whose name is shown; -1 none
     std::vector<Ref<SlotItem>> hotbarSlots;     ///< the hotbar's slots, in container order
@@ -60,8 +65,10 @@ public:
     void QueueRefreshUI();
     /// Rebuilds the name line and both slot lists now.
     void RefreshUI();
-    /// The entries the window shows, in view order (the filter's category, or tools first).
-    std::vector<InventoryItemPtr> BuildView() const;
+    /// The backpack's entries, in view order (the filter's category, or tools first).
+    std::vector<InventoryItemPtr> BuildView() const { return BuildView(currentFilter); }
+    /// The entries of one category (none: everything, tools first), fruits of a kind together.
+    std::vector<InventoryItemPtr> BuildView(std::optional<ItemCategory> filter) const;
     /// Number of rebuilds so far (for the automation script and tests).
     int RefreshCount() const { return refreshes; }
 
@@ -73,6 +80,7 @@ public:
 private:
     Routine RefreshNextFrame();
     void WireTab(Button* tab, std::optional<ItemCategory> filter);
+    void MarkTabs();
     void UpdateSlotList(Transform* parent, std::vector<Ref<SlotItem>>& slotList,
                         std::span<const InventoryItemPtr> displayItems);
 

@@ -119,18 +119,32 @@ InventoryUI* Build(Transform* parent) {
     grid.padding = {kPadding, kPadding, kPadding, kPadding};
     grid.constraint = GridLayoutGroup::Constraint::FixedColumnCount;
     grid.constraintCount = kBackpackColumns;
+    // Beside the grid, not in it: the grid would lay it out as one more cell.
+    GameObject& empty = Stretched(backpack.transform(), "EmptyMessage", {0, 0, 48 + 2 * kPadding, 0});
+    Text& emptyText = Label(empty, "Nothing in this tab yet", 26.0f, TextAnchor::MiddleCenter);
+    emptyText.color = Color(1.0f, 1.0f, 1.0f, 0.75f);
+    empty.SetActive(false);
 
     Button& bag = MakeButton(root.transform(), "BagButton", "Bag", kButtonColor, Vec2(0.5f, 0), Vec2(0, 0),
                              Vec2(kRowWidth / 2 + kSlotSpacing, 12), Vec2(barHeight, barHeight));
 
     // Opening and closing belong to the backpack's own controls.
+    // Closing goes back to every item, so the next opening does not start on a forgotten tab.
     Ref<GameObject> backpackRef(backpack);
-    bag.onClick.AddListener([backpackRef] {
-        if (GameObject* b = backpackRef) b->SetActive(!b->activeSelf());
-    });
-    close.onClick.AddListener([backpackRef] {
+    Ref<InventoryUI> windowRef(window);
+    auto closeBackpack = [backpackRef, windowRef] {
         if (GameObject* b = backpackRef) b->SetActive(false);
+        if (InventoryUI* ui = windowRef; ui && ui->currentFilter) ui->SetFilter(std::nullopt);
+    };
+    bag.onClick.AddListener([backpackRef, closeBackpack] {
+        GameObject* b = backpackRef;
+        if (b && b->activeSelf()) {
+            closeBackpack();
+        } else if (b) {
+            b->SetActive(true);
+        }
     });
+    close.onClick.AddListener(closeBackpack);
 
     window.uiCanvas = &canvas;
     window.slotPrefab = &SlotTemplate();
@@ -143,6 +157,8 @@ InventoryUI* Build(Transform* parent) {
     window.fruitTab = &fruitTab;
     window.gearTab = &gearTab;
     window.petTab = &petTab;
+    window.emptyText = &emptyText;
+    window.tabColor = kButtonColor;
 
     Ref<InventoryUI> made(window);
     world.EndBuild();

@@ -55,35 +55,38 @@ Vec3 CameraController::PlayerPosition() const {
 
 void CameraController::LateUpdate() {
     if (!player) return;
-    const float dt = Time::deltaTime();
     float closer = 0.0f;
     const bool pinching = ZoomInput(closer);
     if (closer != 0.0f) Zoom(closer);
 
-    MouseTurn(dt);
+    MouseTurn();
     if (isFirstPerson) {
-        if (Input::touchCount() > 0) TouchTurn(dt, pinching);
+        if (Input::touchCount() > 0) TouchTurn(pinching);
         PlaceFirstPerson();
     } else {
-        TouchTurn(dt, pinching);
+        TouchTurn(pinching);
         PlaceThirdPerson();
         WallStep();
     }
 }
 
-void CameraController::MouseTurn(float dt) {
+void CameraController::MouseTurn() {
     const GameManager* manager = gm.Get();
     if (!Input::GetMouseButton(1) || !manager || !manager->isPC) return;
-    rotationX += Input::GetAxis("Mouse X") * rotationSpeed * dt;
-    rotationY = Clamp(rotationY - Input::GetAxis("Mouse Y") * rotationSpeed * dt, minXRotation, maxXRotation);
+    // The axes are this frame's whole mouse movement already: scaling them by the frame time again
+    // made a slow frame swing the view from one pitch limit to the other.
+    const float perUnit = rotationSpeed * kTurnFrameSeconds;
+    rotationX += Input::GetAxis("Mouse X") * perUnit;
+    rotationY = Clamp(rotationY - Input::GetAxis("Mouse Y") * perUnit, minXRotation, maxXRotation);
 }
 
-void CameraController::TouchTurn(float dt, bool pinching) {
+void CameraController::TouchTurn(bool pinching) {
     Vec2 movement;
     // The drag keeps its bookkeeping during a pinch, but two fingers zooming do not also turn.
     if (!TouchDrag::Step(touchAreaRect, !touchAreaImage, activeTouchId, isDragging, movement) || pinching) return;
-    rotationX += movement.x * sensitivity * dt;
-    rotationY = Clamp(rotationY - movement.y * sensitivity * dt, minXRotation, maxXRotation);
+    const float perPixel = sensitivity * kTouchTurnScale;
+    rotationX += movement.x * perPixel;
+    rotationY = Clamp(rotationY - movement.y * perPixel, minXRotation, maxXRotation);
 }
 
 bool CameraController::ZoomInput(float& closer) {
@@ -151,7 +154,10 @@ void CameraController::PlaceFirstPerson() {
 
 void CameraController::SwitchToFirstPerson() {
     isFirstPerson = !isFirstPerson;
-    if (isFirstPerson) currentZoom = 0.0f;
+    if (isFirstPerson) {
+        orbitPitch = rotationY;
+        currentZoom = 0.0f;
+    }
     if (const GameObject* p = player.Get()) {
         Vec3 e = p->transform().eulerAngles();
         rotationX = e.y;
@@ -165,6 +171,8 @@ void CameraController::SwitchToFirstPerson() {
     } else {
         if (body) body->SetSkin(true);
         Init();
+        // Back to the orbit the player left, looking down on the garden, not level with the posts.
+        rotationY = Clamp(orbitPitch, minXRotation, maxXRotation);
     }
 }
 

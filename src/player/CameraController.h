@@ -4,6 +4,10 @@
 // by a sphere cast, and switchable to a first-person view in which the player's model is hidden.
 // The player walks relative to this camera. It places itself after every other update of the frame.
 //
+// Turning follows the pixels the pointer moved, never the frame time: the same drag turns the camera
+// as far at 15 frames a second as at 144. The mouse turns axis x rotationSpeed x kTurnFrameSeconds
+// degrees (0.17 degrees a pixel), a finger sensitivity x kTouchTurnScale degrees a pixel.
+//
 // Zoom: the mouse wheel (only while the pointer is not over the interface) and a two-finger pinch
 // inside the touch area move the camera between minZoom and maxZoom. One wheel step is
 // zoomSpeed x 0.1 metres; spreading two fingers by a quarter of the screen's height is zoomSpeed
@@ -35,16 +39,16 @@ public:
     Ref<Image> touchAreaImage;             ///< where a drag turns the camera; unset: the screen less the interface
     Vec3 offset{0.0f, 5.0f, -10.0f};       ///< its length is the third-person distance
     Quat startRotationOffset;              ///< camera rotation set by Init
-    float rotationSpeed = 100.0f;          ///< mouse turning, degrees per axis unit per second
+    float rotationSpeed = 100.0f;          ///< mouse turning: degrees per axis unit x kTurnFrameSeconds
     float minZoom = 2.0f;                  ///< closest third-person distance
     float maxZoom = 15.0f;                 ///< farthest third-person distance
     float zoomSpeed = 5.0f;                ///< metres per zoom unit (see the top of this file)
     float cameraYOffset = 2.0f;            ///< height above the player's position the camera looks at
     float cameraYOffsetFirst = 1.0f;       ///< extra height of the first-person eye
-    float minXRotation = -30.0f;           ///< lowest pitch, degrees
+    float minXRotation = 0.0f;             ///< lowest pitch, degrees: level, half the view still ground
     float maxXRotation = 60.0f;            ///< highest pitch, degrees
     float firstPersonThreshold = 1.0f;     ///< wanted distance below which zooming in goes first person
-    float sensitivity = 0.1f;              ///< touch turning, degrees per pixel per second; stored "sentivity"
+    float sensitivity = 0.1f;              ///< touch turning: degrees per pixel / kTouchTurnScale; stored "sentivity"
     bool isJoystick = false;               ///< set by ChangeStateJoystick
     LayerMask collisionLayers;             ///< layers that block the camera
     LayerMask ignoreCollisionLayers;       ///< layers taken out of collisionLayers
@@ -57,6 +61,10 @@ public:
     int activeTouchId = -1;                ///< finger of the active drag; -1 none
     Ref<GameManager> gm;                   ///< the game manager, taken when started
 
+    /// The frame time the mouse rate was tuned at: turning is per pixel moved, whatever the frame rate.
+    static constexpr float kTurnFrameSeconds = 1.0f / 60.0f;
+    /// Degrees per pixel of a finger drag at sensitivity 1 (0.2 degrees a pixel at the default 0.1).
+    static constexpr float kTouchTurnScale = 2.0f;
     /// Settings-store key of the touch sensitivity.
     static constexpr std::string_view kSensitivityKey = "sentivity";
 
@@ -73,14 +81,15 @@ public:
 
 private:
     Vec3 PlayerPosition() const;
-    void MouseTurn(float dt);
-    void TouchTurn(float dt, bool pinching);
+    void MouseTurn();
+    void TouchTurn(bool pinching);
     bool ZoomInput(float& closer);
     void Zoom(float closer);
     void PlaceThirdPerson();
     void WallStep();
     void PlaceFirstPerson();
 
+    float orbitPitch = 20.0f;  // the third-person pitch when first person began, taken up again after it
     float wantedZoom = 10.0f;  // where zooming has taken the distance; below minZoom it heads for first person
 };
 

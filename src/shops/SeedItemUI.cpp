@@ -20,6 +20,10 @@ void SeedItemUI::Initialize(const std::string& id, int count, int unitPrice, See
     const InventoryManager* store = InventoryManager::Instance;
     const Item* item = store ? store->GetItemDefinition(itemId) : nullptr;
     if (Text* name = nameText) name->text = item ? item->def.id : itemId;
+    if (Text* kind = kindText) {
+        const bool reusable = item && item->def.plantType == PlantType::Reusable;
+        kind->text = !item ? "" : reusable ? "Reusable" : "Single-use";
+    }
     UpdateCount(count);
     ShowStock(count);
 

@@ -26,6 +26,7 @@ public:
     Ref<Text> countText;            ///< "x5 Stock"
     Ref<Text> priceText;            ///< unit price, or "NO STOCK"
     Ref<Text> rarityText;           ///< the rarity's name
+    Ref<Text> kindText;             ///< "Single-use" or "Reusable": whether the plant bears again
     Ref<Image> rarityBackground;    ///< behind the rarity text; may be absent
     Ref<Button> buyOneButton;       ///< buys one unit
     Ref<Button> buyAllButton;       ///< buys all it can

@@ -68,6 +68,7 @@ private:
 
     float nextRefreshTime = 0.0f;
     bool isCanTuror = true;
+    bool stockedOnce = false;  // the first roll of a run is no news
     RoutineHandle noticeRoutine;
 };
 

@@ -1,7 +1,9 @@
 #include "shops/ShopManager.h"
 
 #include "analytics/FirebaseAnalyticsManager.h"
+#include "core/Feedback.h"
 #include "core/Money.h"
+#include "core/Notice.h"
 #include "core/StringManager.h"
 #include "items/InventoryManager.h"
 #include "platform/log/Log.h"
@@ -35,7 +37,7 @@ void LogShopEvent(std::string_view name) {
 
 void RemoveEntry(InventoryManager& store, const InventoryItemPtr& entry) {
     auto it = std::find(store.items.begin(), store.items.end(), entry);
-    if (it != store.items.end()) store.items.erase(it);
+    if (it != store.items.end()) store.RemoveAt(static_cast<int>(it - store.items.begin()));
 }
 
 void RefreshInventoryWindow() {
@@ -98,6 +100,7 @@ void ShopManager::RefreshSellInfo() {
 }
 
 void ShopManager::OnSellAll() {
+    int64_t paid = 0;
     if (InventoryManager* store = InventoryManager::Instance) {
         std::vector<InventoryItemPtr> fruits;
         for (const InventoryItemPtr& entry : store->items) {
@@ -106,10 +109,15 @@ void ShopManager::OnSellAll() {
         for (const InventoryItemPtr& entry : fruits) {
             const ItemDefinition* def = CatalogueRecordOf(*store, *entry);
             if (!def) continue;
-            Money::Add(SalePrice(*entry, *def));
+            const int price = SalePrice(*entry, *def);
+            Money::Add(price);
+            paid += price;
             RemoveEntry(*store, entry);
         }
+        if (fruits.empty()) Notice::Show("No fruit to sell");
     }
+    if (paid > 0) Feedback::Sold(paid);
+    ClearPriceAnswer();
     RefreshInventoryWindow();
     LogShopEvent("shop seed sell all");
     RefreshSellInfo();
@@ -122,6 +130,7 @@ void ShopManager::OnSellSelected() {
     const InventoryItemPtr entry = window ? window->GetSelectedItem() : nullptr;
     if (!entry || !entry->IsFruit() || !store) {
         Log::Warning("Choose a fruit to sell.");
+        Notice::Show(entry ? "Only fruit can be sold" : "Choose a fruit to sell");
         return;
     }
     const ItemDefinition* def = CatalogueRecordOf(*store, *entry);
@@ -129,13 +138,21 @@ void ShopManager::OnSellSelected() {
         Log::Warning("No information about the item was found.");
         return;
     }
-    Money::Add(SalePrice(*entry, *def));
-    // The window keeps its selected index, which now names the entry that moved up into it.
+    const int price = SalePrice(*entry, *def);
+    Money::Add(price);
+    // The selection ends with the entry sold: nothing else slides into it looking chosen.
     RemoveEntry(*store, entry);
+    Feedback::Sold(price);
+    ClearPriceAnswer();
     LogShopEvent("shop seed sell selected");
     RefreshInventoryWindow();
     RefreshSellInfo();
     SetTutor();
+}
+
+void ShopManager::ClearPriceAnswer() {
+    // A price checked before the sale no longer belongs to anything.
+    if (Text* answer = selectedItemPriceText) answer->text.clear();
 }
 
 void ShopManager::OnCheckSelectedItemPrice() {

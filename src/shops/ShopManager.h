@@ -56,6 +56,7 @@ private:
     void OnSellSelected();
     void OnCheckSelectedItemPrice();
     void SetTutor();
+    void ClearPriceAnswer();
 
     bool isCanTuror = true;
 };

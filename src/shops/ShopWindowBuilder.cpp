@@ -38,6 +38,9 @@ void BuildSeedRow(GameObject& root) {
     icon.raycastTarget = false;
     Text& name = PlacedLabel(t, "Name", "", 24.0f, TextAnchor::MiddleLeft, Vec2(0, 1), Vec2(0, 1), Vec2(96, -8),
                              Vec2(260, 36));
+    Text& kind = PlacedLabel(t, "Kind", "", 20.0f, TextAnchor::MiddleLeft, Vec2(0, 1), Vec2(0, 1), Vec2(360, -10),
+                             Vec2(130, 32));
+    kind.color = Color(0.80f, 0.92f, 0.78f);
     GameObject& rarity = Placed(t, "Rarity", Vec2(0, 0), Vec2(0, 0), Vec2(96, 10), Vec2(140, 32));
     Image& rarityBackground = Panel(rarity, Color::white, false);
     GameObject& rarityLabel = GameObject::Create("Text", &rarity.transform());
@@ -56,6 +59,7 @@ void BuildSeedRow(GameObject& root) {
     row.nameText = &name;
     row.rarityBackground = &rarityBackground;
     row.rarityText = &rarityText;
+    row.kindText = &kind;
     row.countText = &count;
     row.priceText = &price;
     row.buyOneButton = &buyOne;

@@ -72,6 +72,9 @@ struct Earnings {
     double perMinute;  // single-use: expected profit per minute of growth; reusable: steady income of the plant
     double payback;    // reusable: minutes from planting until the plant has paid for its seed
     int minimumSale;   // single-use: what the lightest fruit sells for
+    double firstHarvest;      // expected sale of the first harvest: the fruit, or every shown slot once
+    double firstSeconds;      // seconds from the tap until that harvest is ripe
+    double secondSeconds;     // reusable: until the second harvest is ripe, picked as soon as ripe
 };
 
 class BalanceTest : public ContentTest {
@@ -79,13 +82,16 @@ protected:
     Earnings Of(const ItemDefinition& seed) {
         const ItemDefinition* fruit = FruitOf(seed);
         EXPECT_NE(fruit, nullptr) << seed.id;
-        Earnings e{seed.id, seed.rarity, seed.priceToBuy, seed.time, seed.plantType == PlantType::Reusable, 0, 0, 0};
+        Earnings e{seed.id, seed.rarity, seed.priceToBuy, seed.time, seed.plantType == PlantType::Reusable, 0, 0, 0,
+                   0, 0, 0};
         if (!fruit) return e;
         if (!e.reusable) {
             const Distribution w = SeedWeights(seed);
             const double sale = w.Mean([&](float x) { return SalePrice(x, fruit->priceToSell); });
             e.perMinute = (sale - seed.priceToBuy) / (seed.time / 60.0);
             e.minimumSale = SalePrice(w.Min(), fruit->priceToSell);
+            e.firstHarvest = sale;
+            e.firstSeconds = kPlantingDelay + seed.time;
             return e;
         }
         const Distribution w = SlotFruitWeights(*fruit);
@@ -94,6 +100,10 @@ protected:
         const int slots = ShownSlots(static_cast<int>(seed.plant->Prototype().GetComponent<FruitPlantSpawner>()->slots.size()));
         e.perMinute = 60.0 * slots * sale / cycle;
         e.payback = (kPlantingDelay + seed.time) / 60.0 + seed.priceToBuy / e.perMinute;
+        // A grown plant's empty slots wait the respawn interval before their first fruit, as after a pick.
+        e.firstHarvest = slots * sale;
+        e.firstSeconds = kPlantingDelay + seed.time + cycle;
+        e.secondSeconds = e.firstSeconds + cycle;
         return e;
     }
     std::vector<Earnings> All() {
@@ -208,6 +218,30 @@ TEST_F(BalanceTest, RarerSeedsPayMorePerMinuteButCostMuchMore) {
         } else {
             EXPECT_GT(e.minimumSale, e.price) << "the lightest fruit still pays for its seed";
         }
+    }
+}
+
+TEST_F(BalanceTest, EveryFirstHarvestPaysForItsSeedAndReusablePlantsBeatCarrots) {
+    const std::vector<Earnings> all = All();
+    const Earnings* carrot = nullptr;
+    for (const Earnings& e : all) {
+        if (e.id == "Carrot Seed") carrot = &e;
+    }
+    ASSERT_NE(carrot, nullptr);
+    // The carrot grown over and over in one plot: bought, planted, grown and sold each time.
+    const double carrotProfit = carrot->firstHarvest - carrot->price;
+    ASSERT_GT(carrotProfit, 0.0);
+    auto carrotsIn = [&](double seconds) { return std::floor(seconds / carrot->firstSeconds) * carrotProfit; };
+
+    for (const Earnings& e : all) {
+        SCOPED_TRACE(e.id);
+        EXPECT_GE(e.firstHarvest, e.price) << "the first harvest pays the seed back";
+        if (e.rarity == ItemRarity::Common) {
+            EXPECT_GE(e.firstHarvest, 1.25 * e.price) << "the cheapest kinds pay a clear profit at once";
+        }
+        if (!e.reusable) continue;
+        const double twoHarvests = 2.0 * e.firstHarvest - e.price;
+        EXPECT_GT(twoHarvests, carrotsIn(e.secondSeconds)) << "a dearer plant must not feel like a loss";
     }
 }
 

@@ -62,6 +62,7 @@ protected:
         tomato.fruitMinWeight = 0.5f;
         tomato.fruitMaxWeight = 1.5f;
         tomato.time = 20.0f;
+        tomato.priceToSell = 30;
         tomato.respawnInterval = 10.0f;
         tomato.fruit = tomatoFruit;
         tomato.startScale = Vec3(0.2f, 0.2f, 0.2f);

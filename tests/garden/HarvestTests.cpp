@@ -4,9 +4,11 @@
 // lead a collider to its growing thing.
 #include "GardenFixture.h"
 
+#include "core/Feedback.h"
 #include "garden/SeedCollector.h"
 #include "platform/input/ScriptedInput.h"
 #include "platform/render/Outline.h"
+#include "platform/render/ParticleSystem.h"
 
 namespace verdant::test {
 namespace {
@@ -92,6 +94,43 @@ TEST_F(HarvestTest, TheNearestRipeFruitInReachIsOutlinedAndAClickTakesItWithItsO
     EXPECT_EQ(tapHarvests, 0) << "the button raises no OnHarvest";
     EXPECT_TRUE(reports.empty()) << "and reports no tutorial step";
     EXPECT_EQ(settings.GetInt("tutor_step_3"), 0);
+}
+
+TEST_F(HarvestTest, APickShowsABurstAndWhatTheFruitWillFetchWhereItWas) {
+    Feedback& feedback = Feedback::Build(nullptr, nullptr);
+    const Vec3 at(1.0f, 0, 0);
+    FruitGrowth& tapped = Fruit(at, 2.0f);
+    FruitGrowth& collected = Fruit(Vec3(0, 0, 1.0f), 0.5f);
+    const int worth = tapped.SaleWorth();
+    ASSERT_GT(worth, 0);
+    Collector(Vec3(0, 0, 1.0f));
+    Step(2);
+    tapped.MouseDownEvent();
+    ASSERT_TRUE(button->Click());  // the collect button's path shows the same
+    Step();
+    EXPECT_TRUE(collected.gameObject().IsDestroyed());
+
+    std::vector<Text*> gains;
+    for (Text* t : feedback.gameObject().GetComponentsInChildren<Text>()) {
+        if (t->gameObject().name() == "HarvestGain") gains.push_back(t);
+    }
+    ASSERT_EQ(gains.size(), 2u);
+    EXPECT_EQ(gains[0]->text, "+" + std::to_string(worth) + "\u00A2");
+    EXPECT_EQ(gains[0]->GetComponent<WorldSpaceLabel>()->worldPosition, at);
+    int bursts = 0;
+    for (ParticleSystem* p : world().FindObjectsOfType<ParticleSystem>()) {
+        if (p->gameObject().name() != "HarvestBurst") continue;
+        ++bursts;
+        EXPECT_GT(p->particleCount(), 0);
+    }
+    EXPECT_EQ(bursts, 2);
+    EXPECT_EQ(feedback.ShownCount(), 4);
+
+    // All of it floats away and is gone a moment later.
+    RunSeconds(feedback.lifeSeconds + 0.1);
+    EXPECT_EQ(feedback.ShownCount(), 0);
+    Step();
+    EXPECT_TRUE(feedback.gameObject().GetComponentsInChildren<Text>().empty());
 }
 
 TEST_F(HarvestTest, AFruitJustOutOfReachKeepsTheButtonHidden) {

@@ -44,7 +44,7 @@ TEST_F(StoreTest, SeedsAndStackingItemsCollectInOneEntryOthersGetEntriesOfTheirO
     EXPECT_EQ(store->items.size(), 6u);
 }
 
-TEST_F(StoreTest, RemovalTakesUnitsOrTheFirstEntryAndClearsOnlyTheWindowsSelection) {
+TEST_F(StoreTest, RemovalTakesUnitsOrTheFirstEntryAndTheSelectionGoesWithItsEntry) {
     InventoryUI* window = InventoryWindowBuilder::Build();
     InventoryManager* store = MakeStore();
     store->AddItem("Tomato", 1.5f, 1);
@@ -61,13 +61,14 @@ TEST_F(StoreTest, RemovalTakesUnitsOrTheFirstEntryAndClearsOnlyTheWindowsSelecti
 
     EXPECT_TRUE(store->RemoveItem("Carrot Seed", 2));
     EXPECT_EQ(window->selectedSlotIndex, -1);
-    EXPECT_EQ(store->selectedIndex, 1);  // the store keeps its index: it now points at the next entry
+    EXPECT_EQ(store->selectedIndex, -1);  // not left on the tomato that moved up into the place
     EXPECT_EQ(Contents(*store), (Lines{"Tomato x1 @1.5", "Tomato x1 @0.7", "Tomato x1 @0.9"}));
 
-    window->selectedSlotIndex = 2;
+    window->SelectSlot(2);
     EXPECT_TRUE(store->RemoveItem("Tomato", 5));  // a fruit goes one entry at a time, whatever the count
     EXPECT_EQ(Contents(*store), (Lines{"Tomato x1 @0.7", "Tomato x1 @0.9"}));
-    EXPECT_EQ(window->selectedSlotIndex, -1);
+    EXPECT_EQ(window->selectedSlotIndex, 1) << "the 0.9 kg tomato stays selected where it moved";
+    EXPECT_EQ(store->selectedIndex, 1);
 }
 
 TEST_F(StoreTest, HasItemNeedsAUnitAndSwapsStayInRange) {

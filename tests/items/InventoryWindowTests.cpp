@@ -93,7 +93,8 @@ TEST_F(WindowTest, WithoutAFilterToolsComeFirstAndTheHotbarShowsTheFirstNine) {
     ASSERT_TRUE(window->gearTab);
     window->backpackWindow->SetActive(true);
     ASSERT_TRUE(window->gearTab->Click());
-    EXPECT_EQ(Shown(window->hotbarSlots), (Ids_{"Bench", "Lantern", "Bench", "Lantern", "Bench"}));
+    EXPECT_EQ(Shown(window->backpackSlots), (Ids_{"Bench", "Lantern", "Bench", "Lantern", "Bench"}));
+    EXPECT_EQ(Shown(window->hotbarSlots), Ids_(view.begin(), view.begin() + 9)) << "a tab filters the backpack only";
     ASSERT_TRUE(window->seedTab->Click());
     EXPECT_EQ(Shown(window->backpackSlots), (Ids_{"Carrot Seed", "Tomato Seed"}));
     ASSERT_TRUE(window->petTab->Click());
@@ -165,6 +166,66 @@ TEST_F(WindowTest, TappingASlotSelectsItAndTappingItAgainDeselects) {
     window->selectedSlotIndex = 2;
     window->RefreshUI();
     EXPECT_EQ(window->inventoryNameText->text, "");
+}
+
+TEST_F(WindowTest, TabsMarkTheChosenOneSayWhenEmptyAndCloseBackToEverything) {
+    store->AddItem("Carrot Seed", 1.0f, 2);
+    store->AddItem("Tomato", 0.7f, 1);
+    store->AddItem("Bench", 1.0f, 1);
+    store->AddItem("Tomato", 0.9f, 1);  // picked later: listed beside the first one
+    Step(2);
+    EXPECT_EQ(Shown(window->backpackSlots), (Ids_{"Carrot Seed", "Tomato", "Tomato", "Bench"}));
+    window->backpackWindow->SetActive(true);
+    ASSERT_TRUE(window->petTab->Click());
+    EXPECT_TRUE(Shown(window->backpackSlots).empty());
+    ASSERT_TRUE(window->emptyText);
+    EXPECT_TRUE(window->emptyText->gameObject().activeInHierarchy());
+    EXPECT_EQ(window->petTab->GetComponent<Image>()->color, window->activeTabColor);
+    EXPECT_EQ(window->allTab->GetComponent<Image>()->color, window->tabColor);
+    ASSERT_TRUE(window->fruitTab->Click());
+    EXPECT_FALSE(window->emptyText->gameObject().activeInHierarchy());
+    EXPECT_EQ(window->petTab->GetComponent<Image>()->color, window->tabColor);
+
+    Button* close = window->backpackWindow->transform().Find("Close")->gameObject().GetComponent<Button>();
+    ASSERT_TRUE(close->Click());
+    EXPECT_FALSE(window->currentFilter.has_value());
+    EXPECT_EQ(window->allTab->GetComponent<Image>()->color, window->activeTabColor);
+}
+
+TEST_F(WindowTest, TheHighlightLeavesWithItsEntryAndStaysOnAnEntryThatMoves) {
+    store->AddItem("Carrot Seed", 1.0f, 1);
+    store->AddItem("Tomato", 0.75f, 1);
+    store->AddItem("Tomato Seed", 1.0f, 3);
+    Step(2);
+    auto highlighted = [&] {
+        Ids_ out;
+        for (SlotItem* slot : ActiveInOrder(window->hotbarSlots)) {
+            if (slot->outline->activeSelf()) out.push_back(IdOf(*slot));
+        }
+        return out;
+    };
+    // The last carrot seed is used up while selected: the tomato slides into its slot, unselected.
+    Tap(Centre(*ActiveInOrder(window->hotbarSlots)[0]));
+    ASSERT_EQ(highlighted(), Ids_{"Carrot Seed"});
+    ASSERT_TRUE(store->RemoveItem("Carrot Seed", 1));
+    Step(2);
+    EXPECT_EQ(store->selectedIndex, -1);
+    EXPECT_EQ(window->GetSelectedItem(), nullptr);
+    EXPECT_TRUE(highlighted().empty());
+    // The next tap on the slot selects what is in it, rather than deselecting a ghost.
+    Tap(Centre(*ActiveInOrder(window->hotbarSlots)[0]));
+    EXPECT_EQ(highlighted(), Ids_{"Tomato"});
+    EXPECT_EQ(store->GetSelectedItem()->GetID(), "Tomato");
+
+    // An entry before the selected one leaves: the selection moves up with its entry.
+    Tap(Centre(*ActiveInOrder(window->hotbarSlots)[1]));
+    ASSERT_EQ(highlighted(), Ids_{"Tomato Seed"});
+    ASSERT_TRUE(store->RemoveItem("Tomato", 1));
+    Step(2);
+    EXPECT_EQ(highlighted(), Ids_{"Tomato Seed"});
+    EXPECT_EQ(store->GetSelectedItem()->GetID(), "Tomato Seed");
+    EXPECT_EQ(window->GetSelectedItem()->GetID(), "Tomato Seed");
+    EXPECT_EQ(window->inventoryNameText->text, "Tomato Seed");
 }
 
 TEST_F(WindowTest, NumberKeysPickTheHotbarsSlotsLeftToRightLikeATap) {

@@ -55,14 +55,14 @@ TEST_F(CameraTest, PitchStaysWithinItsLimitsAndOnlyTheRightButtonTurnsOnDesktop)
         float dy;  // pixels the mouse moves in one frame
         float pitch;
     };
-    for (Case c : {Case{-3000, 60.0f}, Case{-3000, 60.0f}, Case{6000, -30.0f}, Case{4000, -30.0f}}) {
+    for (Case c : {Case{-3000, 60.0f}, Case{-3000, 60.0f}, Case{6000, 0.0f}, Case{4000, 0.0f}}) {
         input->MoveMouse(input->mousePosition() + Vec2(0, c.dy));
         Step();
         EXPECT_FLOAT_EQ(orbit->rotationY, c.pitch) << c.dy;
     }
     input->MoveMouse(input->mousePosition() + Vec2(60, 0));
     Step();
-    // Mouse X = 60 px x 0.1 = 6 units; 6 x 100 degrees a second over one 1/60 s frame.
+    // Mouse X = 60 px x 0.1 = 6 units; 6 x 100 x the 1/60 s the rate is tuned at.
     EXPECT_NEAR(orbit->rotationX - yaw, 10.0f, 1e-3f);
 
     // A finger drag as well, however far.
@@ -72,10 +72,52 @@ TEST_F(CameraTest, PitchStaysWithinItsLimitsAndOnlyTheRightButtonTurnsOnDesktop)
     for (float dy : {-20000.0f, 40000.0f}) {
         input->TouchMove(3, Vec2(800, 300 + dy));
         Step();
-        EXPECT_GE(orbit->rotationY, -30.0f);
+        EXPECT_GE(orbit->rotationY, 0.0f);
         EXPECT_LE(orbit->rotationY, 60.0f);
     }
-    EXPECT_FLOAT_EQ(orbit->rotationY, -30.0f);
+    EXPECT_FLOAT_EQ(orbit->rotationY, 0.0f);
+}
+
+TEST_F(CameraTest, TheSameMouseOrFingerMovementTurnsAsFarAtAnyFrameRate) {
+    // Turning is per pixel moved: a slow frame (15 a second) carries more pixels, not more turn per pixel.
+    struct Rate {
+        double frameSeconds;
+        int frames;  // frames the movement is spread over
+    };
+    std::vector<float> mouseTurns, fingerTurns;
+    BuildScene();
+    Step(3);
+    for (Rate r : {Rate{1.0 / 60.0, 8}, Rate{1.0 / 15.0, 2}}) {
+        SCOPED_TRACE(r.frameSeconds);
+        input->MoveMouse(Vec2(640, 360));
+        runtime->RunFrame(r.frameSeconds);
+        input->PressMouse(1);
+        runtime->RunFrame(r.frameSeconds);
+        const float yaw = orbit->rotationX, pitch = orbit->rotationY;
+        for (int i = 1; i <= r.frames; ++i) {
+            input->MoveMouse(Vec2(640.0f + 80.0f * i / r.frames, 360.0f - 40.0f * i / r.frames));  // 80 px across, 40 down
+            runtime->RunFrame(r.frameSeconds);
+        }
+        input->ReleaseMouse(1);
+        runtime->RunFrame(r.frameSeconds);
+        mouseTurns.push_back(orbit->rotationX - yaw);
+        EXPECT_NEAR(orbit->rotationY - pitch, 40.0f * 0.1f * 100.0f / 60.0f, 1e-3f);
+
+        const float before = orbit->rotationX;
+        input->TouchBegin(5, Vec2(900, 400));
+        runtime->RunFrame(r.frameSeconds);
+        for (int i = 1; i <= r.frames; ++i) {
+            input->TouchMove(5, Vec2(900.0f + 120.0f * i / r.frames, 400));
+            runtime->RunFrame(r.frameSeconds);
+        }
+        input->TouchEnd(5, Vec2(1020, 400));
+        runtime->RunFrame(r.frameSeconds);
+        fingerTurns.push_back(orbit->rotationX - before);
+    }
+    EXPECT_NEAR(mouseTurns[0], 80.0f * 0.1f * 100.0f / 60.0f, 1e-3f);  // 0.17 degrees a pixel
+    EXPECT_NEAR(mouseTurns[1], mouseTurns[0], 1e-3f);
+    EXPECT_NEAR(fingerTurns[0], 120.0f * 0.1f * CameraController::kTouchTurnScale, 1e-3f);  // 0.2 degrees a pixel
+    EXPECT_NEAR(fingerTurns[1], fingerTurns[0], 1e-3f);
 }
 
 TEST_F(CameraTest, OnAPhoneTheMouseDoesNotTurnTheCamera) {
@@ -251,8 +293,8 @@ TEST_F(CameraTest, APinchZoomsWithoutTurningAndOnlyWithTwoFingers) {
     input->TouchMove(4, Vec2(660, 360));
     Step();
     EXPECT_FLOAT_EQ(orbit->currentZoom, zoom);
-    // 60 px x sensitivity 0.1 x one frame of 1/60 s.
-    EXPECT_NEAR(orbit->rotationX - yaw, 0.1f, 1e-4f);
+    // 60 px x sensitivity 0.1 x 2 degrees a pixel.
+    EXPECT_NEAR(orbit->rotationX - yaw, 60.0f * 0.1f * CameraController::kTouchTurnScale, 1e-4f);
 }
 
 TEST_F(CameraTest, WithoutATouchAreaAThumbOnTheJoystickNeitherTurnsNorPinches) {
@@ -267,7 +309,7 @@ TEST_F(CameraTest, WithoutATouchAreaAThumbOnTheJoystickNeitherTurnsNorPinches) {
     input->TouchMove(2, Vec2(960, 400));
     Step();
     EXPECT_FLOAT_EQ(orbit->currentZoom, zoom);
-    EXPECT_NEAR(orbit->rotationX, 60.0f * 0.1f / 60.0f, 1e-4f);
+    EXPECT_NEAR(orbit->rotationX, 60.0f * 0.1f * CameraController::kTouchTurnScale, 1e-4f);
     EXPECT_GT(joystick->Vertical(), 0.5f);
 }
 
@@ -332,7 +374,7 @@ TEST_F(CameraTest, OnlyAFingerThatLandsInTheTouchAreaTurnsTheCamera) {
     input->TouchMove(2, Vec2(1060, 300));
     input->TouchMove(1, Vec2(300, 300));
     Step();
-    EXPECT_NEAR(orbit->rotationX, 60.0f * 0.5f / 60.0f, 1e-4f);
+    EXPECT_NEAR(orbit->rotationX, 60.0f * 0.5f * CameraController::kTouchTurnScale, 1e-4f);
     input->TouchEnd(2, Vec2(1060, 300));
     Step();
     EXPECT_EQ(orbit->activeTouchId, -1);

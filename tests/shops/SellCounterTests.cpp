@@ -2,6 +2,8 @@
 // check, the first-sale tutorial report, and the approach zone opening the window.
 #include "ShopsFixture.h"
 
+#include "core/Feedback.h"
+#include "core/Notice.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "shops/ShopManager.h"
@@ -111,7 +113,7 @@ TEST_F(SellCounterTest, StoredFlagKeepsTheTutorialQuietOnLaterLaunches) {
     EXPECT_TRUE(tutorialSteps.empty());
 }
 
-TEST_F(SellCounterTest, SellSelectedKeepsTheIndexSoTheNextEntryIsSelected) {
+TEST_F(SellCounterTest, SellSelectedEndsTheSelectionWithTheEntrySold) {
     MakeInventory();
     AddFruit("Carrot", 2.5f);
     AddFruit("Tomato", 0.05f);
@@ -122,14 +124,18 @@ TEST_F(SellCounterTest, SellSelectedKeepsTheIndexSoTheNextEntryIsSelected) {
 
     ASSERT_TRUE(counter->sellSelectedButton->Click());
     EXPECT_EQ(Money::Coins(), 12);
-    EXPECT_EQ(window->selectedSlotIndex, 0);
-    EXPECT_EQ(window->GetSelectedItem()->GetID(), "Tomato");
+    // The tomato moved up into the sold carrot's place; it must not look chosen without being chosen.
+    EXPECT_EQ(window->selectedSlotIndex, -1);
+    EXPECT_EQ(store->selectedIndex, -1);
+    EXPECT_EQ(window->GetSelectedItem(), nullptr);
     EXPECT_EQ(tutorialSteps, std::vector<int>{5});
 
+    Select(0);
     ASSERT_TRUE(counter->sellSelectedButton->Click());
     EXPECT_EQ(Money::Coins(), 15) << "0.05 kg counts as 0.1 kg at 30 a kilogram";
-    EXPECT_EQ(window->GetSelectedItem()->GetID(), "Carrot Seed");
 
+    Select(0);
+    ASSERT_EQ(window->GetSelectedItem()->GetID(), "Carrot Seed");
     LogCapture log(true);
     ASSERT_TRUE(counter->sellSelectedButton->Click());
     EXPECT_TRUE(log.Contains(LogLevel::Warning, "Choose a fruit to sell.")) << "a seed is not sold";
@@ -137,6 +143,39 @@ TEST_F(SellCounterTest, SellSelectedKeepsTheIndexSoTheNextEntryIsSelected) {
     EXPECT_EQ(store->items.size(), 1u);
     EXPECT_EQ(recorder.Count("shop seed sell selected"), 2);
     EXPECT_EQ(Total(), "Total: 0\u00A2");
+}
+
+TEST_F(SellCounterTest, ASaleFloatsItsTotalFromTheCoinsAndARefusalSaysWhy) {
+    World& w = runtime->world();
+    w.BeginBuild();
+    GameObject& strip = GameObject::Create("Strip");
+    strip.AddComponent<RectTransform>();
+    strip.AddComponent<Canvas>();
+    Notice& notice = strip.AddComponent<Notice>();
+    notice.label = &strip.AddChild("Text").AddComponent<Text>();
+    w.EndBuild();
+    Feedback& feedback = Feedback::Build(nullptr, nullptr);
+    MakeInventory();
+    AddFruit("Carrot", 2.5f);
+    AddFruit("Carrot", 3.5f);
+    MakeCounter();
+    Select(0);
+    ASSERT_TRUE(counter->checkPriceButton->Click());
+    EXPECT_EQ(PriceAnswer(), "Sale price: 12\u00A2");
+
+    ASSERT_TRUE(counter->sellAllButton->Click());
+    EXPECT_EQ(PriceAnswer(), "") << "the checked price went with the fruit";
+    std::vector<std::string> floating;
+    for (Text* t : feedback.gameObject().GetComponentsInChildren<Text>()) {
+        if (t->gameObject().name() == "SaleGain") floating.push_back(t->text);
+    }
+    EXPECT_EQ(floating, std::vector<std::string>{"+30\u00A2"});
+
+    ASSERT_TRUE(counter->sellAllButton->Click());
+    EXPECT_EQ(notice.Current(), "No fruit to sell");
+    ASSERT_TRUE(counter->sellSelectedButton->Click());
+    EXPECT_EQ(notice.Current(), "Choose a fruit to sell");
+    EXPECT_EQ(feedback.ShownCount(), 1) << "nothing sold, nothing floats";
 }
 
 TEST_F(SellCounterTest, NothingSelectedSellsNothing) {

@@ -1,7 +1,11 @@
 #include "platform/ui/ScrollRect.h"
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
 #include "platform/core/World.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/LayoutGroup.h"
 #include "platform/ui/RectTransform.h"
 
 #include <cmath>
@@ -9,8 +13,15 @@
 namespace verdant {
 
 namespace {
-constexpr float kSlack = 0.01f;  // pixels: float noise is not a move
-}
+constexpr float kSlack = 0.01f;         // pixels: float noise is not a move
+constexpr float kBarWidth = 8.0f;       // canvas units: thin, but easy to see
+constexpr float kBarInset = 4.0f;       // canvas units from the viewport's edge
+constexpr float kMinHandle = 0.08f;     // share of the track: a long list's handle still shows
+constexpr float kStopSpeed = 1.0f;      // pixels per second: a fling this slow has stopped
+constexpr float kDragBlend = 0.5f;      // weight of the newest drag step in the fling speed
+const Color kTrackColor(0.0f, 0.0f, 0.0f, 0.25f);
+const Color kHandleColor(1.0f, 1.0f, 1.0f, 0.7f);
+}  // namespace
 
 RectTransform* ScrollRect::View() const {
     if (RectTransform* v = viewport.Get()) return v;
@@ -90,19 +101,58 @@ bool ScrollRect::KeepInBoundsQuietly() {
     return true;
 }
 
+void ScrollRect::OnInitializePotentialDrag(PointerEventData& data) {
+    // A finger put on a moving list catches it, so the row under it can be tapped.
+    if (data.button == 0) flingVelocity = Vec2();
+}
+
 void ScrollRect::OnBeginDrag(PointerEventData& data) {
-    if (data.button == 0) dragging = true;
+    if (data.button != 0) return;
+    dragging = true;
+    flingVelocity = Vec2();
 }
 
 void ScrollRect::OnDrag(PointerEventData& data) {
-    if (data.button == 0 && dragging) MovePixels(data.delta);
+    if (data.button != 0 || !dragging) return;
+    MovePixels(data.delta);
+    float dt = Time::unscaledDeltaTime();
+    if (dt > 0.0f) {
+        glm::vec2 now = glm::vec2(data.delta) / dt;
+        flingVelocity = glm::vec2(flingVelocity) + (now - glm::vec2(flingVelocity)) * kDragBlend;
+    }
+    draggedThisFrame = true;
 }
 
 void ScrollRect::OnEndDrag(PointerEventData& data) {
-    if (data.button == 0) dragging = false;
+    if (data.button != 0) return;
+    dragging = false;
+    if (!inertia) flingVelocity = Vec2();
+}
+
+void ScrollRect::Update() {
+    if (dragging) {
+        // A finger held still before letting go should not fling: the speed fades each quiet frame.
+        if (!draggedThisFrame) flingVelocity = glm::vec2(flingVelocity) * (1.0f - kDragBlend);
+        draggedThisFrame = false;
+        return;
+    }
+    if (flingVelocity == glm::vec2(0.0f)) return;
+    RectTransform* c = content.Get();
+    float dt = Time::unscaledDeltaTime();
+    if (!c || dt <= 0.0f) return;
+    Vec2 before = c->anchoredPosition;
+    MovePixels(glm::vec2(flingVelocity) * dt);
+    // An axis that met its end (or does not scroll) stops there instead of pressing on.
+    Vec2 v = flingVelocity;
+    if (!horizontal || std::fabs(c->anchoredPosition.x - before.x) <= kSlack) v.x = 0.0f;
+    if (!vertical || std::fabs(c->anchoredPosition.y - before.y) <= kSlack) v.y = 0.0f;
+    v = glm::vec2(v) * std::pow(decelerationRate, dt);
+    if (v.Magnitude() < kStopSpeed) v = Vec2();
+    flingVelocity = v;
 }
 
 void ScrollRect::OnScroll(PointerEventData& data) {
+    flingVelocity = Vec2();
     Vec2 steps = data.scrollDelta;
     if (vertical) {
         ScrollBy(Vec2(horizontal ? -steps.x * scrollSensitivity : 0.0f, -steps.y * scrollSensitivity));
@@ -112,10 +162,88 @@ void ScrollRect::OnScroll(PointerEventData& data) {
     }
 }
 
+void ScrollRect::AfterLayout() {
+    KeepInBounds();
+    PlaceScrollBar();
+}
+
+void ScrollRect::EnsureParts() {
+    if (partsMade) return;
+    partsMade = true;
+    RectTransform* v = View();
+    if (!v) return;
+    GameObject& view = v->gameObject();
+    // The pointer finds the list between and below its rows too, not only on the rows' own graphics.
+    if (!view.GetComponent<Graphic>()) view.AddComponent<Image>().color = Color::clear;
+    if (!showScrollBar) return;
+
+    GameObject& track = GameObject::Create("ScrollBar", &view.transform());
+    RectTransform& t = track.AddComponent<RectTransform>();
+    if (vertical) {
+        t.anchorMin = Vec2(1, 0);
+        t.anchorMax = Vec2(1, 1);
+        t.pivot = Vec2(1, 0.5f);
+        t.sizeDelta = Vec2(kBarWidth, -2 * kBarInset);
+        t.anchoredPosition = Vec2(-kBarInset, 0);
+    } else {
+        t.anchorMin = Vec2(0, 0);
+        t.anchorMax = Vec2(1, 0);
+        t.pivot = Vec2(0.5f, 0);
+        t.sizeDelta = Vec2(-2 * kBarInset, kBarWidth);
+        t.anchoredPosition = Vec2(0, kBarInset);
+    }
+    track.AddComponent<LayoutElement>().ignoreLayout = true;
+    Image& trackImage = track.AddComponent<Image>();
+    trackImage.color = kTrackColor;
+    trackImage.type = ImageType::Rounded;
+    trackImage.cornerRadius = kBarWidth / 2;
+    trackImage.raycastTarget = false;  // the list under it keeps the wheel and drags
+
+    GameObject& knob = GameObject::Create("Handle", &track.transform());
+    RectTransform& k = knob.AddComponent<RectTransform>();
+    k.sizeDelta = Vec2();
+    Image& knobImage = knob.AddComponent<Image>();
+    knobImage.color = kHandleColor;
+    knobImage.type = ImageType::Rounded;
+    knobImage.cornerRadius = kBarWidth / 2;
+    knobImage.raycastTarget = false;
+    bar = &track;
+    handle = &k;
+}
+
+void ScrollRect::PlaceScrollBar() {
+    GameObject* track = bar.Get();
+    RectTransform* k = handle.Get();
+    RectTransform* c = content.Get();
+    RectTransform* v = View();
+    if (!track || !k || !c || !v) return;
+    Rect cr = c->GetScreenRect(), vr = v->GetScreenRect();
+    const bool alongY = vertical;
+    float whole = alongY ? cr.height : cr.width;
+    float seen = alongY ? vr.height : vr.width;
+    bool overflows = whole > seen + kSlack;
+    if (track->activeSelf() != overflows) track->SetActive(overflows);
+    if (!overflows) return;
+    float share = std::max(kMinHandle, seen / whole);
+    Vec2 at = normalizedPosition();
+    if (alongY) {
+        float low = (1.0f - share) * at.y;  // at the top (y 1) the handle touches the top
+        k->anchorMin = Vec2(0, low);
+        k->anchorMax = Vec2(1, low + share);
+    } else {
+        float low = (1.0f - share) * at.x;
+        k->anchorMin = Vec2(low, 0);
+        k->anchorMax = Vec2(low + share, 1);
+    }
+    k->anchoredPosition = Vec2();
+    k->sizeDelta = Vec2();
+}
+
 void ScrollRect::OnEnable() { world().GetOrAddService<CanvasSystem>().AddUpkeep(*this); }
 
 void ScrollRect::OnDisable() {
     dragging = false;
+    flingVelocity = Vec2();
     world().GetOrAddService<CanvasSystem>().RemoveUpkeep(*this);
 }
 

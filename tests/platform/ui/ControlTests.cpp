@@ -245,6 +245,7 @@ TEST_F(ScrollTest, WheelScrollsAndStaysInBounds) {
 }
 
 TEST_F(ScrollTest, DragScrollsAndRowsOutsideTheViewAreNotHit) {
+    scroll->inertia = false;  // the list stops where the finger lets go
     // Row 2 is below the view's bottom edge: masked, so the pointer there finds nothing.
     EXPECT_EQ(events.RaycastTopmost({200, 75}), nullptr);
     EXPECT_EQ(events.RaycastTopmost({200, 175})->name(), "Row0");
