@@ -29,10 +29,4 @@ float DelaySeconds(int attempt) {
 
 }  // namespace AdRetry
 
-namespace Internet {
-
-bool IsHas() { return Device::IsNetworkReachable(); }
-
-}  // namespace Internet
-
 }  // namespace verdant

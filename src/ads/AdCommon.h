@@ -20,9 +20,4 @@ namespace AdRetry {
 float DelaySeconds(int attempt);
 }  // namespace AdRetry
 
-namespace Internet {
-/// True when the platform reports any network reachability.
-bool IsHas();
-}  // namespace Internet
-
 }  // namespace verdant

@@ -1,6 +1,7 @@
 #include "ads/BannerObjs.h"
 
 #include "ads/AdCommon.h"
+#include "core/InternetController.h"
 
 namespace verdant {
 
