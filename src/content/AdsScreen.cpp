@@ -34,7 +34,7 @@ const Vec2 kCardSize(680.0f, 420.0f);
 const Vec2 kBannerSize(560.0f, 52.0f);
 constexpr float kMargin = 16.0f;
 constexpr float kTopBarHeight = 104.0f;   // the heads-up screen's top bar and a little air
-constexpr float kCoinsButtonLeft = 428.0f;  // right of the three teleport buttons
+constexpr float kCoinsButtonLeft = 582.0f;  // right of the three teleport buttons and the wardrobe button
 constexpr int kButtonSortOrder = 6;       // just over the heads-up screen
 constexpr int kNoticeSortOrder = 45;      // over the windows
 // Bottom centre, just above the hotbar's band, so the strip never covers a control; the windows,

@@ -13,6 +13,7 @@
 #include "platform/device/Device.h"
 #include "platform/random/Random.h"
 #include "platform/render/Screen.h"
+#include "support/ProfilePresets.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -44,6 +45,7 @@ protected:
     std::vector<std::string> Play(const std::string& script, bool noAds, int& status) {
         LaunchOptions o;
         o.profileFolder = folder.Path();
+        SkipFirstRunGuide(folder.Path());
         o.headless = true;
         o.logToFile = false;
         o.skipStartup = true;

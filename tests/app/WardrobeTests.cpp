@@ -23,6 +23,7 @@
 #include "platform/runtime/Settings.h"
 #include "platform/ui/UI.h"
 #include "player/CameraController.h"
+#include "support/ProfilePresets.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -55,6 +56,7 @@ protected:
         SceneManager::ClearRegistry();
         LaunchOptions o;
         o.profileFolder = folder.Path();
+        SkipFirstRunGuide(folder.Path());
         o.headless = true;
         o.logToFile = false;
         o.skipStartup = true;
