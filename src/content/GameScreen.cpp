@@ -3,6 +3,7 @@
 #include "core/CoinText.h"
 #include "core/GameManager.h"
 #include "core/MoneyManager.h"
+#include "core/SaveNotice.h"
 #include "core/UiBuilder.h"
 #include "garden/SeedCollector.h"
 #include "items/InventoryUI.h"
@@ -328,6 +329,7 @@ GameScreen GameScreen::Build(const GameScreenOptions& options) {
     driveLabel->gameObject().AddComponent<FadingLabel>();
     BuildSideControls(hud, screen, options, controls);
     BuildReward(options.parent, screen, options, driveLabel, controls);
+    SaveNotice::Build(hud);
     world.EndBuild();
 
     if (options.withInventory) {

@@ -116,9 +116,66 @@ bool SettingsStore::Open(const std::string& folder) {
         CloseDatabase();
         values.clear();
         unreadableKeys.clear();
-        Log::Error("[SettingsStore] cannot use " + path + ": " + problem + "; settings are kept in memory only");
+        // A profile that cannot be written (read-only, no room for the log) may still be read: the
+        // game plays on the player's own state, never on a fresh one that a later save would put in
+        // its place. Saving is tried again now and then (Flush).
+        const bool readable = LoadReadOnly(path);
+        retryPath = path;
+        flushesSinceRetry = 0;
+        Log::Error("[SettingsStore] cannot write " + path + ": " + problem + (readable ? "; playing on what it holds" : "") +
+                   "; changes are kept in memory only and saving is tried again");
         return false;
     }
+    return true;
+}
+
+bool SettingsStore::LoadReadOnly(const std::string& path) {
+    // First as any reader would (sees a log left by a killed run); then as a file nothing may
+    // change, for a folder where not even the reader's shared-memory file can be made.
+    const std::string immutable = "file:" + path + "?immutable=1";
+    const std::pair<const char*, int> attempts[] = {
+        {path.c_str(), SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX},
+        {immutable.c_str(), SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_URI},
+    };
+    for (const auto& [name, flags] : attempts) {
+        if (sqlite3_open_v2(name, &db, flags, nullptr) == SQLITE_OK) {
+            sqlite3_busy_timeout(db, kBusyTimeoutMs);
+            std::string problem;
+            if (LoadAll(problem) == OpenResult::Ok) {
+                sqlite3_close(db);
+                db = nullptr;
+                return true;
+            }
+        }
+        sqlite3_close(db);
+        db = nullptr;
+    }
+    values.clear();
+    unreadableKeys.clear();
+    return false;
+}
+
+bool SettingsStore::Reopen() {
+    // What the game has in memory is the truth; the file's rows are read back only to learn what
+    // is in it, then every change made meanwhile is written over them.
+    auto memory = std::move(values);
+    KeySet changed = std::move(dirty);
+    const bool wasCleared = clearAll;
+    std::string problem;
+    if (OpenDatabase(retryPath, problem) != OpenResult::Ok) {
+        CloseDatabase();
+        values = std::move(memory);
+        dirty = std::move(changed);
+        return false;
+    }
+    if (wasCleared) {
+        for (const auto& entry : values) changed.insert(entry.first);
+    }
+    values = std::move(memory);
+    dirty = std::move(changed);
+    clearAll = wasCleared;
+    retryPath.clear();
+    Log::Debug("[SettingsStore] the profile can be written again");
     return true;
 }
 
@@ -286,6 +343,7 @@ std::string SettingsStore::MoveAside(const std::string& path) {
 }
 
 void SettingsStore::Close() {
+    retryPath.clear();
     if (db) {
         if (!Flush()) Log::Error("[SettingsStore] closing with unsaved changes; they are lost");
         // Closing the last connection checkpoints and removes the -wal file.
@@ -400,6 +458,10 @@ void SettingsStore::MarkDirty(std::string_view key) {
 
 bool SettingsStore::Flush() {
     if (!HasPendingChanges()) return true;
+    if (!db && !retryPath.empty() && ++flushesSinceRetry >= kFlushesPerRetry) {
+        flushesSinceRetry = 0;
+        Reopen();
+    }
     if (!db) {
         ReportFailure("changes are kept in memory only: no database is open", SQLITE_OK);
         return false;

@@ -13,8 +13,9 @@
 // cut may roll back the last commits (never tear them) until the next Checkpoint, which the
 // runtime runs when the game is paused or idle.
 //
-// Nothing here throws. Trouble (locked or corrupt file, full disk) is logged and leaves the
-// game running on the in-memory values, with unsaved changes kept for the next Flush.
+// Nothing here throws. Trouble (locked or corrupt file, full disk, a profile that cannot be written)
+// is logged and leaves the game running on the in-memory values, with unsaved changes kept for the
+// next Flush; SavingFails tells the game to show that progress is not being saved.
 #pragma once
 
 #include <cstdint>
@@ -45,6 +46,8 @@ public:
     static constexpr int64_t kForcedCheckpointBytes = int64_t{64} << 20;
     /// A log file kept for reuse (Checkpoint(true)) is cut back to this size when it restarts.
     static constexpr int64_t kKeptLogBytes = int64_t{16} << 20;
+    /// While the profile cannot be written, every this many Flush calls with changes try to open it again.
+    static constexpr int kFlushesPerRetry = 120;
 
     SettingsStore() = default;
     /// Closes the store, flushing first.
@@ -53,8 +56,9 @@ public:
     SettingsStore& operator=(const SettingsStore&) = delete;
 
     /// Opens or creates <folder>/settings.db (and the folder) and loads every key into memory.
-    /// A corrupt file is moved aside and replaced by a fresh one. Returns false only when no
-    /// database could be had at all; the store then keeps working in memory only.
+    /// A corrupt file is moved aside and replaced by a fresh one. Returns false when the database
+    /// cannot be opened for writing; the store then serves what it could still read of it (a
+    /// read-only profile), keeps changes in memory and tries to open it again from Flush.
     bool Open(const std::string& folder);
     /// Flushes, then closes the database and forgets every key.
     void Close();
@@ -86,6 +90,9 @@ public:
     bool Flush();
     /// True when some change has not reached the database yet.
     bool HasPendingChanges() const { return clearAll || !dirty.empty(); }
+    /// True while progress cannot be saved: the last save failed, or the profile's database could
+    /// not be opened for writing (the store then serves what it could read and keeps trying).
+    bool SavingFails() const { return !lastFailure.empty() || !retryPath.empty(); }
     /// Copies the write-ahead log into the database file and empties it. Takes milliseconds:
     /// call it when the game is paused or idle, never on a frame the player is waiting for.
     /// keepLogFile: the log file keeps its size and the next commits overwrite it from the
@@ -120,6 +127,8 @@ private:
     static OpenResult Inspect(const std::string& path, std::string& problem);
     OpenResult OpenDatabase(const std::string& path, std::string& problem);
     OpenResult LoadAll(std::string& problem);
+    bool LoadReadOnly(const std::string& path);
+    bool Reopen();
     std::string MoveAside(const std::string& path);
     bool RunStatement(sqlite3_stmt* statement);
     bool WriteChanges();
@@ -143,6 +152,8 @@ private:
     int pageSize = 4096;      // of the open database
     std::string lastFailure;  // the failure last logged, so a failing save each frame logs once
     std::function<void(const SettingsStore&)> commitObserver;
+    std::string retryPath;    // the database that could not be opened for writing; tried again from Flush
+    int flushesSinceRetry = 0;
 };
 
 }  // namespace verdant
