@@ -1,5 +1,6 @@
 #include "platform/settings/SettingsStore.h"
 
+#include "platform/settings/BackgroundCheckpointer.h"
 #include "platform/log/Log.h"
 
 #include <sqlite3.h>
@@ -82,6 +83,8 @@ int RunSql(sqlite3* db, const char* sql, std::string* firstText = nullptr) {
 }
 
 }  // namespace
+
+SettingsStore::SettingsStore() = default;
 
 SettingsStore::~SettingsStore() { Close(); }
 
@@ -356,6 +359,7 @@ void SettingsStore::Close() {
 }
 
 void SettingsStore::CloseDatabase() {
+    checkpointer.reset();  // its connection goes first; the last one to close folds in the rest
     for (sqlite3_stmt** statement : {&beginStatement, &commitStatement, &rollbackStatement, &upsertStatement,
                                      &deleteStatement, &deleteAllStatement}) {
         sqlite3_finalize(*statement);
@@ -476,8 +480,27 @@ bool SettingsStore::Flush() {
     if (WalBytes() >= kForcedCheckpointBytes) {
         Log::Debug("[SettingsStore] the write-ahead log is large; checkpointing now");
         Checkpoint(true);
+    } else if (WalBytes() >= kBackgroundCheckpointBytes) {
+        RequestCheckpoint();
     }
     return true;
+}
+
+void SettingsStore::RequestCheckpoint() {
+    if (!db) return;
+    if (!checkpointer) {
+        const char* file = sqlite3_db_filename(db, "main");
+        if (!file || !*file) return;
+        checkpointer = std::make_unique<BackgroundCheckpointer>(file);
+    }
+    if (std::string failure = checkpointer->TakeFailure(); !failure.empty()) {
+        Log::Warning("[SettingsStore] folding the log in beside the game failed: " + failure);
+    }
+    checkpointer->Request();
+}
+
+void SettingsStore::WaitForCheckpoint() {
+    if (checkpointer) checkpointer->WaitUntilIdle();
 }
 
 bool SettingsStore::WriteChanges() {
@@ -571,6 +594,7 @@ uint64_t SettingsStore::Digest() const {
 
 void SettingsStore::Checkpoint(bool keepLogFile) {
     if (!db) return;
+    WaitForCheckpoint();  // one checkpointer at a time
     // RESTART folds in the whole log like TRUNCATE, so the next commit starts the log over; it
     // only leaves the file as it is (journal_size_limit trims it then).
     const int mode = keepLogFile ? SQLITE_CHECKPOINT_RESTART : SQLITE_CHECKPOINT_TRUNCATE;

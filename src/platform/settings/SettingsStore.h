@@ -20,6 +20,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -31,6 +32,8 @@ struct sqlite3_stmt;
 
 namespace verdant {
 
+class BackgroundCheckpointer;
+
 /// The persistent key-value store of the game, backed by SQLite and served from memory.
 class SettingsStore {
 public:
@@ -41,15 +44,18 @@ public:
     /// SQLite's default 4 KB; a one-int change then logs 64 KB, which costs well under 0.1 ms.
     /// A database made with another page size keeps it.
     static constexpr int kPageSize = 65536;
-    /// Size of the write-ahead log past which Flush checkpoints by itself, so the log cannot
-    /// grow without bound if the runtime never finds an idle moment.
+    /// Size of the write-ahead log past which Flush asks for it to be folded in beside the game
+    /// (a thread and connection of the store's own; the game's commits never wait for it).
+    static constexpr int64_t kBackgroundCheckpointBytes = int64_t{4} << 20;
+    /// Size of the write-ahead log past which Flush checkpoints by itself, at once: a last resort
+    /// should the background folding not keep up.
     static constexpr int64_t kForcedCheckpointBytes = int64_t{64} << 20;
     /// A log file kept for reuse (Checkpoint(true)) is cut back to this size when it restarts.
     static constexpr int64_t kKeptLogBytes = int64_t{16} << 20;
     /// While the profile cannot be written, every this many Flush calls with changes try to open it again.
     static constexpr int kFlushesPerRetry = 120;
 
-    SettingsStore() = default;
+    SettingsStore();
     /// Closes the store, flushing first.
     ~SettingsStore();
     SettingsStore(const SettingsStore&) = delete;
@@ -99,6 +105,10 @@ public:
     /// start, which spares them growing a fresh file (block by block, at the filesystem); else
     /// the file is cut to nothing, the smallest footprint for a game going to the background.
     void Checkpoint(bool keepLogFile = false);
+    /// Folds the log in beside the game, soon; returns at once (see kBackgroundCheckpointBytes).
+    void RequestCheckpoint();
+    /// Blocks until no background folding is asked for or under way (tests).
+    void WaitForCheckpoint();
     /// Pages in the write-ahead log since the last checkpoint (what a Checkpoint would fold in).
     int WalPages() const { return walPages; }
     /// Bytes of pages in the write-ahead log since the last checkpoint.
@@ -152,6 +162,7 @@ private:
     int pageSize = 4096;      // of the open database
     std::string lastFailure;  // the failure last logged, so a failing save each frame logs once
     std::function<void(const SettingsStore&)> commitObserver;
+    std::unique_ptr<BackgroundCheckpointer> checkpointer;  // made on the first request, per open database
     std::string retryPath;    // the database that could not be opened for writing; tried again from Flush
     int flushesSinceRetry = 0;
 };
