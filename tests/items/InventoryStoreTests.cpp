@@ -143,7 +143,7 @@ TEST_F(StoreTest, OlderOrShorterStoredFormsFillTheGapsFromTheCatalogue) {
         // fewer quantities than ids: a missing quantity is one unit
         {R"({"ids":["Carrot Seed","Bench"],"quantities":[4],"weights":[1.0,1.0]})",
          {"Carrot Seed x4 @1", "Bench x1 @1"}},
-        // ids the catalogue no longer has are dropped; stacks are taken one for one
+        // ids the catalogue no longer has are left out of the list (kept in the stored form); stacks are taken one for one
         {R"({"ids":["Golden Turnip","Carrot Seed","Carrot Seed"],"quantities":[9,2,3],"weights":[1.0,1.0,1.0]})",
          {"Carrot Seed x2 @1", "Carrot Seed x3 @1"}},
     };
@@ -153,6 +153,52 @@ TEST_F(StoreTest, OlderOrShorterStoredFormsFillTheGapsFromTheCatalogue) {
         InventoryManager* store = MakeStore();
         EXPECT_EQ(Contents(*store), c.loaded) << c.stored;
     }
+}
+
+TEST_F(StoreTest, BadStoredQuantitiesAndWeightsComeBackWithinBoundsWithAWarning) {
+    struct Case {
+        const char* stored;
+        Lines loaded;
+    };
+    const Case cases[] = {
+        {R"({"ids":["Carrot Seed"],"quantities":[0],"weights":[1.0]})", {"Carrot Seed x1 @1"}},
+        {R"({"ids":["Carrot Seed"],"quantities":[-40],"weights":[1.0]})", {"Carrot Seed x1 @1"}},
+        {R"({"ids":["Carrot Seed"],"quantities":[-2147483648],"weights":[1.0]})", {"Carrot Seed x1 @1"}},
+        {R"({"ids":["Tomato"],"quantities":[1],"weights":[1e30]})", {"Tomato x1 @1000"}},
+        {R"({"ids":["Tomato"],"quantities":[1],"weights":[-2.5]})", {"Tomato x1 @0"}},
+    };
+    for (const Case& c : cases) {
+        StartRuntime();
+        settings.SetString(InventoryManager::SAVE_KEY, c.stored);
+        LogCapture log(true);
+        InventoryManager* store = MakeStore();
+        EXPECT_EQ(Contents(*store), c.loaded) << c.stored;
+        EXPECT_EQ(log.Count(LogLevel::Warning), 1) << c.stored;
+    }
+}
+
+TEST_F(StoreTest, EntriesOfUnknownItemsAreLoggedOnceAndWrittenBackUnchanged) {
+    settings.SetString(InventoryManager::SAVE_KEY,
+                       R"({"ids":["Golden Turnip","Carrot Seed","Golden Turnip"],"quantities":[9,2,1],"weights":[2.5,1.0,0.5]})");
+    LogCapture log(true);
+    InventoryManager* store = MakeStore();
+    EXPECT_EQ(Contents(*store), Lines{"Carrot Seed x2 @1"});
+    EXPECT_EQ(log.Count(LogLevel::Warning), 1) << "one line for the unknown id, however many entries name it";
+    store->AddItem("Carrot Seed", 1.0f, 1);
+    Step();
+    EXPECT_EQ(Stored(), R"({"ids":["Carrot Seed","Golden Turnip","Golden Turnip"],"quantities":[3,9,1],"weights":[1.0,2.5,0.5]})")
+        << "a later catalogue that knows the item again finds it";
+}
+
+TEST_F(StoreTest, AddingToTheLargestStackStopsThereInsteadOfOverflowing) {
+    settings.SetString(InventoryManager::SAVE_KEY, R"({"ids":["Carrot Seed"],"quantities":[2147483640],"weights":[1.0]})");
+    InventoryManager* store = MakeStore();
+    store->AddItem("Carrot Seed", 1.0f, 100);
+    EXPECT_EQ(Contents(*store), Lines{"Carrot Seed x2147483647 @1"});
+    store->AddItem("Carrot Seed", 1.0f, 2147483647);
+    EXPECT_EQ(Contents(*store), Lines{"Carrot Seed x2147483647 @1"});
+    EXPECT_FALSE(store->RemoveItem("Carrot Seed", -5)) << "a negative removal is no addition";
+    EXPECT_EQ(Contents(*store), Lines{"Carrot Seed x2147483647 @1"});
 }
 
 TEST_F(StoreTest, UnreadableStoredTextIsKeptAsideAndTheRunStartsEmpty) {

@@ -14,21 +14,15 @@
 
 namespace verdant {
 
-/// Writes the store at the end of frames that changed it, and folds the log in while paused.
+/// Writes the store at the end of frames that changed it, and folds the log in while paused. The
+/// store folds a growing log in by itself beside the game (SettingsStore::kBackgroundCheckpointBytes),
+/// so no frame pays for a checkpoint.
 class Runtime::SettingsFlush : public EngineService {
 public:
     explicit SettingsFlush(SettingsStore& store) : store(store) {}
-    // Past this much log (a few garden saves) the log is folded in on the next frame that writes
-    // nothing, so the log stays small and no commit the player waits on pays for a large
-    // checkpoint. The log file is kept, so the next saves overwrite it rather than grow it anew.
-    static constexpr int64_t kIdleCheckpointBytes = int64_t{4} << 20;
 
     void OnFrameEnd() override {
-        if (store.HasPendingChanges()) {
-            store.Flush();
-        } else if (store.WalBytes() >= kIdleCheckpointBytes) {
-            store.Checkpoint(true);
-        }
+        if (store.HasPendingChanges()) store.Flush();
     }
     void OnPause(bool paused) override {
         store.Flush();

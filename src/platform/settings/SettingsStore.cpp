@@ -1,5 +1,6 @@
 #include "platform/settings/SettingsStore.h"
 
+#include "platform/settings/BackgroundCheckpointer.h"
 #include "platform/log/Log.h"
 
 #include <sqlite3.h>
@@ -83,6 +84,8 @@ int RunSql(sqlite3* db, const char* sql, std::string* firstText = nullptr) {
 
 }  // namespace
 
+SettingsStore::SettingsStore() = default;
+
 SettingsStore::~SettingsStore() { Close(); }
 
 bool SettingsStore::Open(const std::string& folder) {
@@ -116,9 +119,66 @@ bool SettingsStore::Open(const std::string& folder) {
         CloseDatabase();
         values.clear();
         unreadableKeys.clear();
-        Log::Error("[SettingsStore] cannot use " + path + ": " + problem + "; settings are kept in memory only");
+        // A profile that cannot be written (read-only, no room for the log) may still be read: the
+        // game plays on the player's own state, never on a fresh one that a later save would put in
+        // its place. Saving is tried again now and then (Flush).
+        const bool readable = LoadReadOnly(path);
+        retryPath = path;
+        flushesSinceRetry = 0;
+        Log::Error("[SettingsStore] cannot write " + path + ": " + problem + (readable ? "; playing on what it holds" : "") +
+                   "; changes are kept in memory only and saving is tried again");
         return false;
     }
+    return true;
+}
+
+bool SettingsStore::LoadReadOnly(const std::string& path) {
+    // First as any reader would (sees a log left by a killed run); then as a file nothing may
+    // change, for a folder where not even the reader's shared-memory file can be made.
+    const std::string immutable = "file:" + path + "?immutable=1";
+    const std::pair<const char*, int> attempts[] = {
+        {path.c_str(), SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX},
+        {immutable.c_str(), SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_URI},
+    };
+    for (const auto& [name, flags] : attempts) {
+        if (sqlite3_open_v2(name, &db, flags, nullptr) == SQLITE_OK) {
+            sqlite3_busy_timeout(db, kBusyTimeoutMs);
+            std::string problem;
+            if (LoadAll(problem) == OpenResult::Ok) {
+                sqlite3_close(db);
+                db = nullptr;
+                return true;
+            }
+        }
+        sqlite3_close(db);
+        db = nullptr;
+    }
+    values.clear();
+    unreadableKeys.clear();
+    return false;
+}
+
+bool SettingsStore::Reopen() {
+    // What the game has in memory is the truth; the file's rows are read back only to learn what
+    // is in it, then every change made meanwhile is written over them.
+    auto memory = std::move(values);
+    KeySet changed = std::move(dirty);
+    const bool wasCleared = clearAll;
+    std::string problem;
+    if (OpenDatabase(retryPath, problem) != OpenResult::Ok) {
+        CloseDatabase();
+        values = std::move(memory);
+        dirty = std::move(changed);
+        return false;
+    }
+    if (wasCleared) {
+        for (const auto& entry : values) changed.insert(entry.first);
+    }
+    values = std::move(memory);
+    dirty = std::move(changed);
+    clearAll = wasCleared;
+    retryPath.clear();
+    Log::Debug("[SettingsStore] the profile can be written again");
     return true;
 }
 
@@ -286,6 +346,7 @@ std::string SettingsStore::MoveAside(const std::string& path) {
 }
 
 void SettingsStore::Close() {
+    retryPath.clear();
     if (db) {
         if (!Flush()) Log::Error("[SettingsStore] closing with unsaved changes; they are lost");
         // Closing the last connection checkpoints and removes the -wal file.
@@ -298,6 +359,7 @@ void SettingsStore::Close() {
 }
 
 void SettingsStore::CloseDatabase() {
+    checkpointer.reset();  // its connection goes first; the last one to close folds in the rest
     for (sqlite3_stmt** statement : {&beginStatement, &commitStatement, &rollbackStatement, &upsertStatement,
                                      &deleteStatement, &deleteAllStatement}) {
         sqlite3_finalize(*statement);
@@ -400,6 +462,10 @@ void SettingsStore::MarkDirty(std::string_view key) {
 
 bool SettingsStore::Flush() {
     if (!HasPendingChanges()) return true;
+    if (!db && !retryPath.empty() && ++flushesSinceRetry >= kFlushesPerRetry) {
+        flushesSinceRetry = 0;
+        Reopen();
+    }
     if (!db) {
         ReportFailure("changes are kept in memory only: no database is open", SQLITE_OK);
         return false;
@@ -414,8 +480,27 @@ bool SettingsStore::Flush() {
     if (WalBytes() >= kForcedCheckpointBytes) {
         Log::Debug("[SettingsStore] the write-ahead log is large; checkpointing now");
         Checkpoint(true);
+    } else if (WalBytes() >= kBackgroundCheckpointBytes) {
+        RequestCheckpoint();
     }
     return true;
+}
+
+void SettingsStore::RequestCheckpoint() {
+    if (!db) return;
+    if (!checkpointer) {
+        const char* file = sqlite3_db_filename(db, "main");
+        if (!file || !*file) return;
+        checkpointer = std::make_unique<BackgroundCheckpointer>(file);
+    }
+    if (std::string failure = checkpointer->TakeFailure(); !failure.empty()) {
+        Log::Warning("[SettingsStore] folding the log in beside the game failed: " + failure);
+    }
+    checkpointer->Request();
+}
+
+void SettingsStore::WaitForCheckpoint() {
+    if (checkpointer) checkpointer->WaitUntilIdle();
 }
 
 bool SettingsStore::WriteChanges() {
@@ -509,6 +594,7 @@ uint64_t SettingsStore::Digest() const {
 
 void SettingsStore::Checkpoint(bool keepLogFile) {
     if (!db) return;
+    WaitForCheckpoint();  // one checkpointer at a time
     // RESTART folds in the whole log like TRUNCATE, so the next commit starts the log over; it
     // only leaves the file as it is (journal_size_limit trims it then).
     const int mode = keepLogFile ? SQLITE_CHECKPOINT_RESTART : SQLITE_CHECKPOINT_TRUNCATE;

@@ -13,12 +13,14 @@
 // cut may roll back the last commits (never tear them) until the next Checkpoint, which the
 // runtime runs when the game is paused or idle.
 //
-// Nothing here throws. Trouble (locked or corrupt file, full disk) is logged and leaves the
-// game running on the in-memory values, with unsaved changes kept for the next Flush.
+// Nothing here throws. Trouble (locked or corrupt file, full disk, a profile that cannot be written)
+// is logged and leaves the game running on the in-memory values, with unsaved changes kept for the
+// next Flush; SavingFails tells the game to show that progress is not being saved.
 #pragma once
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -30,6 +32,8 @@ struct sqlite3_stmt;
 
 namespace verdant {
 
+class BackgroundCheckpointer;
+
 /// The persistent key-value store of the game, backed by SQLite and served from memory.
 class SettingsStore {
 public:
@@ -40,21 +44,27 @@ public:
     /// SQLite's default 4 KB; a one-int change then logs 64 KB, which costs well under 0.1 ms.
     /// A database made with another page size keeps it.
     static constexpr int kPageSize = 65536;
-    /// Size of the write-ahead log past which Flush checkpoints by itself, so the log cannot
-    /// grow without bound if the runtime never finds an idle moment.
+    /// Size of the write-ahead log past which Flush asks for it to be folded in beside the game
+    /// (a thread and connection of the store's own; the game's commits never wait for it).
+    static constexpr int64_t kBackgroundCheckpointBytes = int64_t{4} << 20;
+    /// Size of the write-ahead log past which Flush checkpoints by itself, at once: a last resort
+    /// should the background folding not keep up.
     static constexpr int64_t kForcedCheckpointBytes = int64_t{64} << 20;
     /// A log file kept for reuse (Checkpoint(true)) is cut back to this size when it restarts.
     static constexpr int64_t kKeptLogBytes = int64_t{16} << 20;
+    /// While the profile cannot be written, every this many Flush calls with changes try to open it again.
+    static constexpr int kFlushesPerRetry = 120;
 
-    SettingsStore() = default;
+    SettingsStore();
     /// Closes the store, flushing first.
     ~SettingsStore();
     SettingsStore(const SettingsStore&) = delete;
     SettingsStore& operator=(const SettingsStore&) = delete;
 
     /// Opens or creates <folder>/settings.db (and the folder) and loads every key into memory.
-    /// A corrupt file is moved aside and replaced by a fresh one. Returns false only when no
-    /// database could be had at all; the store then keeps working in memory only.
+    /// A corrupt file is moved aside and replaced by a fresh one. Returns false when the database
+    /// cannot be opened for writing; the store then serves what it could still read of it (a
+    /// read-only profile), keeps changes in memory and tries to open it again from Flush.
     bool Open(const std::string& folder);
     /// Flushes, then closes the database and forgets every key.
     void Close();
@@ -86,12 +96,19 @@ public:
     bool Flush();
     /// True when some change has not reached the database yet.
     bool HasPendingChanges() const { return clearAll || !dirty.empty(); }
+    /// True while progress cannot be saved: the last save failed, or the profile's database could
+    /// not be opened for writing (the store then serves what it could read and keeps trying).
+    bool SavingFails() const { return !lastFailure.empty() || !retryPath.empty(); }
     /// Copies the write-ahead log into the database file and empties it. Takes milliseconds:
     /// call it when the game is paused or idle, never on a frame the player is waiting for.
     /// keepLogFile: the log file keeps its size and the next commits overwrite it from the
     /// start, which spares them growing a fresh file (block by block, at the filesystem); else
     /// the file is cut to nothing, the smallest footprint for a game going to the background.
     void Checkpoint(bool keepLogFile = false);
+    /// Folds the log in beside the game, soon; returns at once (see kBackgroundCheckpointBytes).
+    void RequestCheckpoint();
+    /// Blocks until no background folding is asked for or under way (tests).
+    void WaitForCheckpoint();
     /// Pages in the write-ahead log since the last checkpoint (what a Checkpoint would fold in).
     int WalPages() const { return walPages; }
     /// Bytes of pages in the write-ahead log since the last checkpoint.
@@ -120,6 +137,8 @@ private:
     static OpenResult Inspect(const std::string& path, std::string& problem);
     OpenResult OpenDatabase(const std::string& path, std::string& problem);
     OpenResult LoadAll(std::string& problem);
+    bool LoadReadOnly(const std::string& path);
+    bool Reopen();
     std::string MoveAside(const std::string& path);
     bool RunStatement(sqlite3_stmt* statement);
     bool WriteChanges();
@@ -143,6 +162,9 @@ private:
     int pageSize = 4096;      // of the open database
     std::string lastFailure;  // the failure last logged, so a failing save each frame logs once
     std::function<void(const SettingsStore&)> commitObserver;
+    std::unique_ptr<BackgroundCheckpointer> checkpointer;  // made on the first request, per open database
+    std::string retryPath;    // the database that could not be opened for writing; tried again from Flush
+    int flushesSinceRetry = 0;
 };
 
 }  // namespace verdant

@@ -52,20 +52,19 @@ TEST_F(RuntimeTest, ChangesReachTheDiskAtTheEndOfTheFrameThatMadeThem) {
     EXPECT_EQ(StoredInt(profile.Path(), "Coins"), 75) << "a change made inside a frame is written at its end";
 }
 
-TEST_F(RuntimeTest, TheLogIsFoldedInOnAFrameThatWritesNothing) {
+TEST_F(RuntimeTest, TheLogIsFoldedInBesideTheFramesAndTheNextSaveStartsItOver) {
     Runtime rt(Options());
-    int64_t bytesBefore = 0;
     for (int i = 0; i < 6; ++i) {
         // A whole new garden text, as after every harvest.
         settings.SetString("GAME_SAVE", std::string(900 * 1024, static_cast<char>('a' + i)));
         rt.Step();
-        EXPECT_GT(rt.store().WalBytes(), bytesBefore) << "a frame that writes never checkpoints";
-        bytesBefore = rt.store().WalBytes();
     }
-    ASSERT_GE(rt.store().WalBytes(), 4 << 20);
-    rt.Step();  // nothing to write: the log is folded in
-    EXPECT_EQ(rt.store().WalPages(), 0);
-    EXPECT_EQ(rt.store().WalBytes(), 0);
+    ASSERT_GE(rt.store().WalBytes(), SettingsStore::kBackgroundCheckpointBytes) << "no frame folded the log in";
+    rt.store().WaitForCheckpoint();  // the store's own thread has folded it in meanwhile
+    settings.SetInt("Coins", 5);
+    rt.Step();
+    EXPECT_LE(rt.store().WalPages(), 4) << "the next commit starts the log over";
+    EXPECT_EQ(StoredInt(profile.Path(), "Coins"), 5);
 }
 
 TEST_F(RuntimeTest, PauseAndQuitWritePendingChanges) {

@@ -7,6 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <ctime>
@@ -211,6 +215,65 @@ TEST(SettingsStoreLocking, ABusyFileAtOpenIsLeftAloneNotTakenForCorrupt) {
     EXPECT_EQ(FilesIn(dir.path), std::vector<std::string>{"settings.db"});
     ASSERT_TRUE(store.Open(dir.path));
     EXPECT_EQ(store.GetInt("coins"), 78);
+}
+
+}  // namespace
+}  // namespace verdant
+
+namespace verdant {
+namespace {
+
+// Read-only for the player's own account (root ignores the mode bits, so as root the check runs in a
+// child under the "nobody" account): the store plays on what the file holds, never on a fresh game,
+// says saving fails, and saves everything once it can.
+int UnwritableProfileCheck(const std::string& folder) {
+    const std::string file = folder + "/settings.db";
+    if (chmod(file.c_str(), 0444) != 0 || chmod(folder.c_str(), 0555) != 0) return 10;
+    SettingsStore store;
+    if (store.Open(folder)) return 1;
+    if (store.GetInt("Coins", 100) != 250 || store.GetString("GAME_SAVE") != "{\"seeds\":[]}") return 2;
+    if (!store.SavingFails()) return 3;
+    store.SetInt("Coins", 300);
+    if (store.Flush() || !store.SavingFails()) return 4;
+    if (chmod(folder.c_str(), 0755) != 0 || chmod(file.c_str(), 0644) != 0) return 11;
+    bool saved = false;
+    for (int i = 0; i < SettingsStore::kFlushesPerRetry && !saved; ++i) saved = store.Flush();
+    if (!saved) return 5;
+    if (store.SavingFails()) return 6;
+    store.Close();
+    SettingsStore reader;
+    if (!reader.Open(folder)) return 7;
+    if (reader.GetInt("Coins") != 300 || reader.GetString("GAME_SAVE") != "{\"seeds\":[]}") return 8;
+    return 0;
+}
+
+TEST(SettingsStoreUnwritable, AProfileThatCannotBeWrittenIsPlayedOnAndSavedOnceItCanBe) {
+    using testing::TempFolder;
+    TempFolder dir;
+    {
+        SettingsStore store;
+        ASSERT_TRUE(store.Open(dir.path));
+        store.SetInt("Coins", 250);
+        store.SetString("GAME_SAVE", "{\"seeds\":[]}");
+    }
+    if (geteuid() != 0) {
+        EXPECT_EQ(UnwritableProfileCheck(dir.path), 0);
+        return;
+    }
+    constexpr uid_t kNobody = 65534;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path)) {
+        ASSERT_EQ(chown(entry.path().c_str(), kNobody, kNobody), 0);
+    }
+    ASSERT_EQ(chown(dir.path.c_str(), kNobody, kNobody), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+        if (setgid(kNobody) != 0 || setuid(kNobody) != 0) _exit(20);
+        _exit(UnwritableProfileCheck(dir.path));
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the step of UnwritableProfileCheck that failed";
 }
 
 }  // namespace

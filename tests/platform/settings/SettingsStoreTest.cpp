@@ -242,8 +242,9 @@ TEST(SettingsStoreFlush, WalGrowsUntilCheckpointAndIsGoneAfterClose) {
         store.SetString("garden", BigText(1 << 20, seed));
         ASSERT_TRUE(store.Flush());
     }
-    // SQLite's automatic checkpoint would have restarted the log near 4 MB (1000 pages).
-    EXPECT_GT(FileSize(wal), 7 << 20);
+    // No commit folds the log in (SQLite's own checkpoint, on the commit, is off): it grows to the
+    // size at which the store folds it in beside the game, on a thread of its own.
+    EXPECT_GE(FileSize(wal), SettingsStore::kBackgroundCheckpointBytes);
 
     store.Checkpoint();
     EXPECT_EQ(FileSize(wal), 0);
