@@ -10,6 +10,7 @@
 #include "platform/runtime/Settings.h"
 #include "platform/runtime/QualitySetting.h"
 
+#include <cstdlib>
 #include <map>
 #include <optional>
 #include <set>
@@ -38,6 +39,9 @@ private:
     static GlRendererOptions GameOptions() {
         GlRendererOptions o;
         o.automaticQuality = true;
+        // For measuring: each pass is waited for, so `print stats` shows what each costs the driver.
+        const char* finish = std::getenv("VERDANT_FINISH_PASSES");
+        o.finishPasses = finish && *finish && *finish != '0';
         return o;
     }
 
