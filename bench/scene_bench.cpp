@@ -1,6 +1,9 @@
 // One frame of the real game scene, headless (no window, no GPU): the start a new player sees,
-// walking across the island, and the same with the two unlocked plots full of growing crops.
+// walking across the island, the same with the two unlocked plots full of growing crops, and a big
+// garden of about 1,000 plants whose fruit are still growing (each fruit's growth display rescales
+// it, and with it its collider, every frame).
 #include "content/GameScenes.h"
+#include "garden/FruitGrowth.h"
 #include "garden/SeedGrowth.h"
 #include "items/InventoryManager.h"
 #include "persistence/SaveSystem.h"
@@ -33,9 +36,9 @@ struct Game {
         SceneManager::ClearRegistry();
     }
     /// Plants a grid of reusable seeds on the unlocked plots (they grow into plants with fruit slots).
-    void PlantGarden(int perSide) {
+    void PlantGarden(int perSide, int growFrames = 60 * 40) {
         Transform* root = SaveSystem::Instance ? SaveSystem::Instance->root.Get() : nullptr;
-        const Item* item = InventoryManager::Instance->GetItemDefinition("Strawberry Seed");
+        const Item* item = InventoryManager::Instance ? InventoryManager::Instance->GetItemDefinition("Strawberry Seed") : nullptr;
         if (!root || !item || !item->def.seed) return;
         for (float plotX : {-6.0f, 6.0f}) {
             for (int i = 0; i < perSide; ++i) {
@@ -45,7 +48,7 @@ struct Game {
                 }
             }
         }
-        runtime->Step(60 * 40);  // grown into plants with their fruit
+        runtime->Step(growFrames);  // grown into plants with their fruit
     }
     std::unique_ptr<LogCapture> quiet;
     std::unique_ptr<Runtime> runtime;
@@ -81,6 +84,18 @@ void BM_GameSceneFullPlots(benchmark::State& state) {
     state.counters["objects"] = static_cast<double>(game.runtime->world().ObjectCount());
 }
 BENCHMARK(BM_GameSceneFullPlots)->Arg(5)->Unit(benchmark::kMicrosecond);
+
+// 2 x 22 x 22 = 968 plants, measured while their fruit grow.
+void BM_GameSceneBigGarden(benchmark::State& state) {
+    Game game;
+    game.PlantGarden(static_cast<int>(state.range(0)));
+    int growing = 0;
+    for (const FruitGrowth* f : FindObjectsOfType<FruitGrowth>()) growing += f->Matured() ? 0 : 1;
+    for (auto _ : state) game.runtime->Step();
+    state.counters["objects"] = static_cast<double>(game.runtime->world().ObjectCount());
+    state.counters["growing_fruit"] = growing;
+}
+BENCHMARK(BM_GameSceneBigGarden)->Arg(22)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 }  // namespace
 }  // namespace verdant

@@ -12,6 +12,7 @@
 #include "platform/runtime/QualitySetting.h"
 #include "platform/runtime/Settings.h"
 
+#include <cstdlib>
 #include <map>
 #include <optional>
 #include <set>
@@ -40,6 +41,9 @@ private:
     static GlRendererOptions GameOptions() {
         GlRendererOptions o;
         o.automaticQuality = true;
+        // For measuring: each pass is waited for, so `print stats` shows what each costs the driver.
+        const char* finish = std::getenv("VERDANT_FINISH_PASSES");
+        o.finishPasses = finish && *finish && *finish != '0';
         return o;
     }
 

@@ -70,7 +70,10 @@ struct GlRenderer::Impl {
     bool started = false;
     double intervalMs = 0.0;            // averaged time between frame starts
 
+    float lowScale = 1.0f;              // the probe's render scale at Low, relative to Low's own
+
     void ChooseFromDevice();
+    void DrawLess();
 
     bool EnsureInit();
     void CheckErrors();
@@ -115,8 +118,29 @@ bool GlRenderer::Impl::EnsureInit() {
 
 void GlRenderer::Impl::ChooseFromDevice() {
     level = QualityForDevice(deviceName, IsDesktopGl());
+    lowScale = 1.0f;
     probe.Restart();
     Log::Debug("[GlRenderer] Quality " + std::string(QualityName(level)) + " for " + deviceName + ".");
+}
+
+void GlRenderer::Impl::DrawLess() {
+    char median[32];
+    std::snprintf(median, sizeof median, "%.1f", probe.lastMedianMs());
+    if (level != QualityLevel::Low) {
+        level = static_cast<QualityLevel>(static_cast<int>(level) - 1);
+        Log::Debug("[GlRenderer] Frames took " + std::string(median) + " ms; quality lowered to " +
+                   std::string(QualityName(level)) + ".");
+        return;
+    }
+    float scale = ProfileFor(QualityLevel::Low, ctx.options).renderScale;
+    float next = std::max(kLowestRenderScale / scale, lowScale * 0.8f);
+    if (next >= lowScale) {
+        probe.Settle();  // nothing cheaper left
+        return;
+    }
+    lowScale = next;
+    Log::Debug("[GlRenderer] Frames took " + std::string(median) + " ms at low quality; the 3D view drops to " +
+               std::to_string(static_cast<int>(std::lround(100.0f * scale * lowScale))) + " %.");
 }
 
 void GlRenderer::Impl::CheckErrors() {
@@ -195,6 +219,7 @@ void GlRenderer::SetQuality(QualityLevel level) {
     if (!impl->automatic && impl->level == level) return;
     impl->automatic = false;
     impl->level = level;
+    impl->lowScale = 1.0f;
     Log::Debug("[GlRenderer] Quality " + std::string(QualityName(level)) + " as chosen.");
 }
 
@@ -254,6 +279,7 @@ void GlRenderer::DrawFrame(World& world, int w, int h) {
     InstallTextMeasurer(world);
     ++ctx.frame;
     ctx.profile = ProfileFor(impl->level, ctx.options);
+    if (impl->automatic && impl->level == QualityLevel::Low) ctx.profile.renderScale *= impl->lowScale;
     ctx.stats.quality = impl->level;
 
     auto tCollect = Clock::now();
@@ -348,16 +374,10 @@ void GlRenderer::DrawFrame(World& world, int w, int h) {
     ctx.stats.prepareMs = prepare;
     ctx.stats.cpuMs = MillisecondsSince(t0);
     ctx.stats.submitMs = ctx.stats.cpuMs - ctx.stats.collectMs - ctx.stats.prepareMs;
-    if (impl->automatic && impl->level != QualityLevel::Low && impl->probe.measuring()) {
+    if (impl->automatic && impl->probe.measuring()) {
         // While the first frames are measured, each is finished so that its cost is the driver's too.
         glFinish();
-        if (std::optional<QualityLevel> lower = impl->probe.Feed(impl->level, MillisecondsSince(t0))) {
-            char median[32];
-            std::snprintf(median, sizeof median, "%.1f", impl->probe.lastMedianMs());
-            impl->level = *lower;
-            Log::Debug("[GlRenderer] Frames took " + std::string(median) + " ms; quality lowered to " +
-                      std::string(QualityName(*lower)) + ".");
-        }
+        if (impl->probe.Feed(MillisecondsSince(t0)) == ProbeVerdict::TooSlow) impl->DrawLess();
     }
     world.GetOrAddService<RenderQuality>().Report(impl->level, impl->automatic);
 }

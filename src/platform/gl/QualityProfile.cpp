@@ -56,21 +56,24 @@ QualityLevel QualityForDevice(std::string_view rendererName, bool desktopGl) {
     return desktopGl ? QualityLevel::High : QualityLevel::Medium;
 }
 
-std::optional<QualityLevel> QualityProbe::Feed(QualityLevel level, double frameMs) {
-    if (settled) return std::nullopt;
-    if (++seen <= kWarmupFrames) return std::nullopt;
+ProbeVerdict QualityProbe::Feed(double frameMs) {
+    if (settled) return ProbeVerdict::Fine;
+    if (++seen <= kWarmupFrames) return ProbeVerdict::Measuring;
     costs.push_back(frameMs);
-    if (static_cast<int>(costs.size()) < kMeasuredFrames) return std::nullopt;
-    auto middle = costs.begin() + static_cast<std::ptrdiff_t>(costs.size() / 2);
-    std::nth_element(costs.begin(), middle, costs.end());
+    int n = static_cast<int>(costs.size());
+    if (n < kQuickFrames || (n < kMeasuredFrames && n != kQuickFrames)) return ProbeVerdict::Measuring;
+    std::vector<double> sorted = costs;
+    auto middle = sorted.begin() + static_cast<std::ptrdiff_t>(sorted.size() / 2);
+    std::nth_element(sorted.begin(), middle, sorted.end());
+    if (n == kQuickFrames && *middle <= kClearlySlow * kBudgetMs) return ProbeVerdict::Measuring;
     lastMedian = *middle;
     costs.clear();
     seen = 0;
-    if (lastMedian <= kBudgetMs || level == QualityLevel::Low) {
+    if (lastMedian <= kBudgetMs) {
         settled = true;
-        return std::nullopt;
+        return ProbeVerdict::Fine;
     }
-    return static_cast<QualityLevel>(static_cast<int>(level) - 1);
+    return ProbeVerdict::TooSlow;
 }
 
 void QualityProbe::Restart() {

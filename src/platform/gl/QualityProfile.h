@@ -7,6 +7,7 @@
 // (an edge filter smooths the stairs while scaling up; the UI keeps the full resolution), samples the
 // shadow map once per pixel, leaves small objects (fruit, crops, grass) out of the shadow map and
 // redraws that map only when a caster or the sun moved. High is the full picture of GlRendererOptions.
+// A device too slow even for Low (a software rasteriser on few cores) gets a smaller 3D view still.
 #pragma once
 
 #include "platform/render/RenderQuality.h"
@@ -39,20 +40,32 @@ QualityLevel QualityForDevice(std::string_view rendererName, bool desktopGl);
 /// True for the GL_RENDERER string of a software rasteriser (llvmpipe, softpipe, SwiftShader...).
 bool IsSoftwareRenderer(std::string_view rendererName);
 
-/// Watches what the first frames at a level cost and says when to step down. Frames cost what
-/// DrawFrame took until the frame was finished; the first frames at a level (shader warm-up, uploads)
-/// are skipped, then the median of a run of frames is set against the frame budget. A level that
-/// passes is kept for good; Low is never left.
+/// What a probe made of a run of frames.
+enum class ProbeVerdict {
+    Measuring,  ///< not enough frames yet
+    Fine,       ///< within the budget: keep what is drawn, for good
+    TooSlow,    ///< over the budget: draw less, then measure again
+};
+
+/// Watches what the first frames cost and says when they are too slow. Frames cost what DrawFrame
+/// took until the frame was finished; the first frames after a start or a change (shader warm-up,
+/// uploads) are skipped, then the median of a run of frames is set against the frame budget (a run
+/// ends early when its first frames are clearly slow, so a slow device does not wait long for its
+/// correction). Once a run was fine the probe stops measuring.
 class QualityProbe {
 public:
-    static constexpr int kWarmupFrames = 30;    ///< frames skipped after a start or a switch
+    static constexpr int kWarmupFrames = 10;    ///< frames skipped after a start or a change
     static constexpr int kMeasuredFrames = 90;  ///< frames whose median decides
+    static constexpr int kQuickFrames = 15;     ///< frames after which a clearly slow run ends early
+    static constexpr double kClearlySlow = 2.0; ///< times the budget that is clearly slow
     static constexpr double kBudgetMs = 1000.0 / 60.0 * 1.1;  ///< a 60 Hz frame with a little slack
 
     /// True while frames are still being measured (the renderer then finishes each frame to time it).
     bool measuring() const { return !settled; }
-    /// Takes one frame's cost at level; the lower level to switch to when the run was too slow.
-    std::optional<QualityLevel> Feed(QualityLevel level, double frameMs);
+    /// Takes one frame's cost; TooSlow ends a run and starts the next one (for what is drawn next).
+    ProbeVerdict Feed(double frameMs);
+    /// Stops measuring for good (nothing cheaper is left to try).
+    void Settle() { settled = true; }
     /// Starts over (the player changed the level or chose automatic again).
     void Restart();
     /// The median of the last finished run, 0 before one finished.
@@ -64,5 +77,8 @@ private:
     double lastMedian = 0.0;
     std::vector<double> costs;
 };
+
+/// The smallest render scale the probe lowers Low to on a device too slow for it.
+inline constexpr float kLowestRenderScale = 0.5f;
 
 }  // namespace verdant

@@ -54,40 +54,58 @@ TEST(QualityChoice, LowerLevelsNeverAskMoreThanTheOptions) {
     EXPECT_LT(low.renderScale, 1.0f);
 }
 
-// Feeds frames of a cost until the probe answers or gives up; the level it asks for, if any.
-std::optional<QualityLevel> Probe(QualityProbe& probe, QualityLevel level, double ms, int frames) {
+// Feeds frames of a cost until the probe decides; its verdict.
+ProbeVerdict Probe(QualityProbe& probe, double ms, int frames) {
     for (int i = 0; i < frames; ++i) {
-        if (auto lower = probe.Feed(level, ms)) return lower;
+        ProbeVerdict v = probe.Feed(ms);
+        if (v != ProbeVerdict::Measuring) return v;
     }
-    return std::nullopt;
+    return ProbeVerdict::Measuring;
 }
 
-TEST(QualityProbe, SlowFramesStepDownOneLevelAtATimeUntilLow) {
+TEST(QualityProbe, SlowRunsAskForLessAndMeasureAgain) {
     QualityProbe probe;
     const int run = QualityProbe::kWarmupFrames + QualityProbe::kMeasuredFrames;
-    EXPECT_EQ(Probe(probe, QualityLevel::High, 40.0, run), QualityLevel::Medium);
+    EXPECT_EQ(Probe(probe, 25.0, run - 1), ProbeVerdict::Measuring);
+    EXPECT_EQ(probe.Feed(25.0), ProbeVerdict::TooSlow);
+    EXPECT_DOUBLE_EQ(probe.lastMedianMs(), 25.0);
     EXPECT_TRUE(probe.measuring());
-    EXPECT_EQ(Probe(probe, QualityLevel::Medium, 40.0, run), QualityLevel::Low);
-    EXPECT_EQ(Probe(probe, QualityLevel::Low, 40.0, run), std::nullopt);
+    // The next run starts with its own warm-up: the slow frames of the change do not count.
+    EXPECT_EQ(Probe(probe, 500.0, QualityProbe::kWarmupFrames), ProbeVerdict::Measuring);
+    EXPECT_EQ(Probe(probe, 12.0, QualityProbe::kMeasuredFrames), ProbeVerdict::Fine);
     EXPECT_FALSE(probe.measuring());
 }
 
-TEST(QualityProbe, FastFramesKeepTheLevelForGood) {
+TEST(QualityProbe, AFineRunEndsMeasuringForGood) {
     QualityProbe probe;
     const int run = QualityProbe::kWarmupFrames + QualityProbe::kMeasuredFrames;
-    EXPECT_EQ(Probe(probe, QualityLevel::High, 10.0, run), std::nullopt);
+    EXPECT_EQ(Probe(probe, 10.0, run), ProbeVerdict::Fine);
     EXPECT_FALSE(probe.measuring());
-    EXPECT_EQ(Probe(probe, QualityLevel::High, 100.0, run), std::nullopt);  // settled: later hitches do not count
+    EXPECT_EQ(Probe(probe, 100.0, run), ProbeVerdict::Fine);  // later hitches do not count
+    probe.Restart();
+    EXPECT_TRUE(probe.measuring());
+    EXPECT_EQ(Probe(probe, 100.0, run), ProbeVerdict::TooSlow);
+    probe.Settle();
+    EXPECT_FALSE(probe.measuring());
 }
 
-TEST(QualityProbe, WarmUpFramesAndRareHitchesDoNotCount) {
+TEST(QualityProbe, ClearlySlowFramesDecideEarly) {
     QualityProbe probe;
-    // Slow frames while shaders compile, then fast ones with a hitch every tenth frame.
-    EXPECT_EQ(Probe(probe, QualityLevel::High, 500.0, QualityProbe::kWarmupFrames), std::nullopt);
-    for (int i = 0; i < QualityProbe::kMeasuredFrames; ++i) {
-        EXPECT_EQ(probe.Feed(QualityLevel::High, i % 10 == 0 ? 80.0 : 8.0), std::nullopt);
-    }
-    EXPECT_FALSE(probe.measuring());
+    EXPECT_EQ(Probe(probe, 100.0, QualityProbe::kWarmupFrames + QualityProbe::kQuickFrames - 1), ProbeVerdict::Measuring);
+    EXPECT_EQ(probe.Feed(100.0), ProbeVerdict::TooSlow);
+    // A little over the budget needs the whole run.
+    const double slightly = QualityProbe::kBudgetMs * 1.5;
+    EXPECT_EQ(Probe(probe, slightly, QualityProbe::kWarmupFrames + QualityProbe::kMeasuredFrames - 1),
+              ProbeVerdict::Measuring);
+    EXPECT_EQ(probe.Feed(slightly), ProbeVerdict::TooSlow);
+}
+
+TEST(QualityProbe, RareHitchesDoNotCount) {
+    QualityProbe probe;
+    EXPECT_EQ(Probe(probe, 500.0, QualityProbe::kWarmupFrames), ProbeVerdict::Measuring);
+    ProbeVerdict last = ProbeVerdict::Measuring;
+    for (int i = 0; i < QualityProbe::kMeasuredFrames; ++i) last = probe.Feed(i % 10 == 0 ? 80.0 : 8.0);
+    EXPECT_EQ(last, ProbeVerdict::Fine);
     EXPECT_DOUBLE_EQ(probe.lastMedianMs(), 8.0);
 }
 

@@ -44,6 +44,31 @@ TEST_F(GrowthTest, ShapesFollowTheirScaleFrameByFrame) {
     }
 }
 
+TEST_F(GrowthTest, SlowGrowthIsNeverFarBehindAndExactOnceItStops) {
+    SphereCollider& fruit = Sphere("Fruit", Vec3(0, 0, 0), 0.5f);
+    Steps(1);
+    float k = 1.0f;
+    for (int i = 0; i < 100; ++i) {
+        k *= 1.01f;  // a little every frame
+        fruit.transform().SetLocalScale(Vec3(k, k, k));
+        Steps(1);
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast(Ray(Vec3(0, 10, 0), Vec3::down), hit));
+        EXPECT_NEAR(hit.distance, 10.0f - 0.5f * k, 0.03f * 0.5f * k + 1e-3f) << "frame " << i;
+    }
+    Steps(2);  // it stopped growing: the shape catches up
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(Ray(Vec3(0, 10, 0), Vec3::down), hit));
+    EXPECT_NEAR(hit.distance, 10.0f - 0.5f * k, 1e-3f);
+    EXPECT_NEAR(fruit.bounds().extents.x, 0.5f * k, 1e-4f);
+    // Picked while still trailing, then removed: nothing is left behind to settle.
+    fruit.transform().SetLocalScale(Vec3(k * 1.01f, k * 1.01f, k * 1.01f));
+    Steps(1);
+    Destroy(fruit.gameObject());
+    Steps(3);
+    EXPECT_FALSE(Physics::Raycast(Ray(Vec3(0, 10, 0), Vec3::down), hit));
+}
+
 TEST_F(GrowthTest, WhatRestsOnAGrowingColliderIsLifted) {
     BoxCollider& bed = Box("Bed", Vec3(0, 0, 0), Vec3(4, 1, 4));  // top at y = 0.5
     GameObject& crate = GameObject::Create("Crate");

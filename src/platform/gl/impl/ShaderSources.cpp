@@ -422,9 +422,10 @@ void main() {
 )";
 
 // Draws the 3D view's texture over the whole frame, scaled up with bilinear filtering and, with
-// uEdge on, with its stair-stepped edges smoothed: where the centre and its four diagonal neighbours
-// differ enough in brightness, the colour is blended along the edge (across the brightness gradient's
-// normal), and the wider blend is taken only when it stays within the neighbours' brightness range.
+// uEdge on, with its stair-stepped edges smoothed. Cheap enough for a software rasteriser: the
+// brightness change across each 2 x 2 block of pixels (the screen-space derivatives, which come with
+// the block being shaded together) finds the edges, so a flat pixel costs one texture read; on an
+// edge the colour is blended with two reads along the edge, which evens out its steps.
 constexpr const char* kPostVertex = R"(
 out vec2 vUv;
 
@@ -443,33 +444,19 @@ uniform float uEdge;   // 1: smooth edges
 
 layout(location = 0) out vec4 fragColor;
 
-float Luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
-
 void main() {
     vec3 centre = texture(uScene, vUv).rgb;
-    if (uEdge < 0.5) {
+    float luma = dot(centre, vec3(0.299, 0.587, 0.114));
+    vec2 gradient = vec2(dFdx(luma), dFdy(luma));  // outside the branch: derivatives need the whole block
+    float strength = abs(gradient.x) + abs(gradient.y);
+    if (uEdge < 0.5 || strength < 0.08) {
         fragColor = vec4(centre, 1.0);
         return;
     }
-    float nw = Luma(texture(uScene, vUv + vec2(-1.0, 1.0) * uTexel).rgb);
-    float ne = Luma(texture(uScene, vUv + vec2(1.0, 1.0) * uTexel).rgb);
-    float sw = Luma(texture(uScene, vUv + vec2(-1.0, -1.0) * uTexel).rgb);
-    float se = Luma(texture(uScene, vUv + vec2(1.0, -1.0) * uTexel).rgb);
-    float m = Luma(centre);
-    float lo = min(m, min(min(nw, ne), min(sw, se)));
-    float hi = max(m, max(max(nw, ne), max(sw, se)));
-    if (hi - lo < max(0.05, hi * 0.125)) {
-        fragColor = vec4(centre, 1.0);
-        return;
-    }
-    vec2 dir = vec2(-((nw + ne) - (sw + se)), (nw + sw) - (ne + se));
-    float reduce = max((nw + ne + sw + se) * 0.03125, 1.0 / 128.0);
-    float scale = 1.0 / (min(abs(dir.x), abs(dir.y)) + reduce);
-    dir = clamp(dir * scale, vec2(-6.0), vec2(6.0)) * uTexel;
-    vec3 near = 0.5 * (texture(uScene, vUv - dir * (1.0 / 6.0)).rgb + texture(uScene, vUv + dir * (1.0 / 6.0)).rgb);
-    vec3 wide = 0.5 * near + 0.25 * (texture(uScene, vUv - dir * 0.5).rgb + texture(uScene, vUv + dir * 0.5).rgb);
-    float lw = Luma(wide);
-    fragColor = vec4(lw < lo || lw > hi ? near : wide, 1.0);
+    vec2 along = normalize(vec2(-gradient.y, gradient.x)) * uTexel;
+    vec3 a = texture(uScene, vUv + along).rgb;
+    vec3 b = texture(uScene, vUv - along).rgb;
+    fragColor = vec4(0.5 * centre + 0.25 * (a + b), 1.0);
 }
 )";
 

@@ -25,6 +25,19 @@ bool SameBasis(const btTransform& a, const btTransform& b) {
 
 namespace {
 
+// A static collider whose scale changes by less than this (relative, per axis) since its shape was
+// last made keeps that shape until the change adds up or stops: a fruit growing a little every frame
+// then costs Bullet a shape update every few frames instead of every frame, and its final size is
+// exact from the frame after it stops changing.
+constexpr float kScaleStep = 0.03f;
+
+bool NearScale(Vec3 a, Vec3 b) {
+    for (int i = 0; i < 3; ++i) {
+        if (std::fabs(a[i] - b[i]) > kScaleStep * std::fabs(b[i])) return false;
+    }
+    return true;
+}
+
 // Scales a shape made with made to the dims want, when Bullet can do that in place (boxes and
 // spheres; a box only while its margin still fits the smaller size); false when a new shape is needed.
 bool ScaleInPlace(btCollisionShape& shape, const ShapeDims& made, const ShapeDims& want) {
@@ -126,6 +139,17 @@ Simulation::~Simulation() {
 // ---- registration -----------------------------------------------------------------------------
 
 BodyRecord* Simulation::FindBodyFor(const Collider& c) const {
+    if (bodies.empty()) return nullptr;
+    if (bodies.size() <= 16) {
+        // Few bodies (the usual case): matching the ancestors against them spares a cast of every
+        // component up the hierarchy, which every moved child collider would pay each frame.
+        for (const Transform* t = &c.transform(); t; t = t->parent()) {
+            for (const auto& b : bodies) {
+                if (b->transform == t && b->rb && b->rb->record && !b->rb->IsDestroyed()) return b.get();
+            }
+        }
+        return nullptr;
+    }
     for (const Transform* t = &c.transform(); t; t = t->parent()) {
         for (const auto& comp : t->gameObject().Components()) {
             auto* rb = dynamic_cast<Rigidbody*>(comp.get());
@@ -245,6 +269,7 @@ void Simulation::RemoveChild(BodyRecord& b, ColliderRecord& rec) {
 }
 
 std::vector<ContactEvent> Simulation::Unplace(ColliderRecord& rec) {
+    StopLagging(rec);
     std::vector<ContactEvent> events = EndContactsOf(rec);
     if (rec.staticIndex >= 0) {
         const btBroadphaseProxy* proxy = rec.object->getBroadphaseHandle();
@@ -562,8 +587,45 @@ void Simulation::Sync() {
     }
     std::vector<ColliderRecord*> rehome;
     for (ColliderRecord* rec : changedScratch) SyncStatic(*rec, rehome);
+    SettleLagging();
     for (auto& b : bodies) SyncBody(*b, rehome);
     RehomeAll(rehome);
+}
+
+bool Simulation::OnlyScaled(const ColliderRecord& rec, const btTransform& shown) const {
+    // Where the shape would sit at the scale it stands for: the object did not move when that is
+    // where it sits (an offset centre moves with the scale alone).
+    const Transform& t = *rec.transform;
+    Vec3 lossy = t.lossyScale();
+    if (lossy.x <= 0.0f || lossy.y <= 0.0f || lossy.z <= 0.0f) return false;
+    Vec3 c = rec.collider->center();
+    Vec3 offset(c.x * rec.scale.x, c.y * rec.scale.y, c.z * rec.scale.z);
+    Vec3 at = t.position() + Vec3(t.rotation() * offset);
+    btTransform atShapeScale(ToBt(t.rotation()), ToBt(at));
+    return NearPose(atShapeScale, shown);
+}
+
+void Simulation::StopLagging(ColliderRecord& rec) {
+    if (rec.lagIndex < 0) return;
+    size_t i = static_cast<size_t>(rec.lagIndex);
+    lagging[i] = lagging.back();
+    lagging[i]->lagIndex = static_cast<int>(i);
+    lagging.pop_back();
+    rec.lagIndex = -1;
+}
+
+void Simulation::SettleLagging() {
+    // Shapes whose scale stopped changing a frame ago take their exact size now.
+    uint64_t frame = home.clock().frameCount;
+    for (size_t i = 0; i < lagging.size();) {
+        ColliderRecord& rec = *lagging[i];
+        if (frame <= rec.lastScaleChange + 1) {
+            ++i;
+            continue;
+        }
+        StopLagging(rec);  // puts another record at i
+        if (rec.object && rec.staticIndex >= 0 && !SameScale(AbsScale(*rec.transform), rec.scale)) Reshape(rec);
+    }
 }
 
 void Simulation::RehomeAll(std::vector<ColliderRecord*>& rehome) {
@@ -590,7 +652,16 @@ void Simulation::SyncStatic(ColliderRecord& rec, std::vector<ColliderRecord*>& r
     Vec3 scale = AbsScale(t);
     bool rescaled = !SameScale(scale, rec.scale);
     if (!rescaled && SamePose(pose, obj.getWorldTransform())) return;
+    if (rescaled && NearScale(scale, rec.scale) && OnlyScaled(rec, obj.getWorldTransform())) {
+        rec.lastScaleChange = home.clock().frameCount;
+        if (rec.lagIndex < 0) {
+            rec.lagIndex = static_cast<int>(lagging.size());
+            lagging.push_back(&rec);
+        }
+        return;
+    }
     if (rescaled) {
+        StopLagging(rec);
         Reshape(rec);
         return;
     }

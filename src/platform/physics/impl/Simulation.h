@@ -92,7 +92,9 @@ struct ColliderRecord {
     size_t slot = 0;             // index in Simulation::colliders
     ShapeDims dims;
     ShapeDims shapeDims;      // the dims shape was made with: its local scaling is relative to them
-    Vec3 scale = Vec3::one;
+    Vec3 scale = Vec3::one;   // the scale the shape stands for
+    int lagIndex = -1;        // index in Simulation::lagging while the shape trails a small scale change
+    uint64_t lastScaleChange = 0;  // frame of the last small scale change not yet in the shape
     btTransform local = btTransform::getIdentity();  // pose relative to the body (colliders on a body)
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btCollisionObject> object;  // static colliders and triggers on a body
@@ -230,6 +232,9 @@ private:
     void ApplySettings(BodyRecord& b);
     void ApplyDamping(BodyRecord& b, float dt);
     void AddBodyToWorld(BodyRecord& b);
+    bool OnlyScaled(const ColliderRecord& rec, const btTransform& shown) const;
+    void StopLagging(ColliderRecord& rec);
+    void SettleLagging();
     void WriteBack();
     void WakeBodiesNear(const btVector3& aabbMin, const btVector3& aabbMax);
     float ClipToScene(const Ray& ray, Vec3 dir, float maxDistance, float pad) const;
@@ -242,6 +247,7 @@ private:
     void DeliverOne(ContactEvent& e);
 
     World& home;
+    std::vector<ColliderRecord*> lagging;  // static colliders whose shape trails a small scale change
     Vec3 worldGravity{0.0f, -9.81f, 0.0f};
     std::unique_ptr<btDefaultCollisionConfiguration> config;
     std::unique_ptr<btCollisionDispatcher> dispatcher;
