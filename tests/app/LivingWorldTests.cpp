@@ -108,5 +108,14 @@ TEST_F(LivingWorldTest, BotsKeepMovingOnTheIslandForMinutes) {
     EXPECT_EQ(skies.back().find(R"("index":0)"), std::string::npos) << "after 70 s the cycle has moved on: " << skies.back();
 }
 
+TEST_F(LivingWorldTest, TheSkyCanBeSetAtOnceByTag) {
+    int status = -1;
+    const std::string printed = Play("frames 2\nsky set rain\nprint sky\nsky set night\nprint sky\nsky set sunny\n", status);
+    EXPECT_NE(printed.find(R"({"sky":{"state":"rain","index":1,"transition":false}})"), std::string::npos) << printed;
+    EXPECT_NE(printed.find(R"({"sky":{"state":"night","index":3,"transition":false}})"), std::string::npos) << printed;
+    EXPECT_NE(printed.find(R"("error":"sky set wants morning)"), std::string::npos) << "unknown tags are refused";
+    EXPECT_EQ(status, kScriptFailed);
+}
+
 }  // namespace
 }  // namespace verdant::test
