@@ -1,7 +1,9 @@
 // One frame of the real game scene, headless (no window, no GPU): the start a new player sees,
 // walking across the island, the same with the two unlocked plots full of growing crops, and a big
 // garden of about 1,000 plants whose fruit are still growing (each fruit's growth display rescales
-// it, and with it its collider, every frame).
+// it, and with it its collider, every frame). Every frame carries the bots walking their rounds, the
+// sky cycle and the world props; one variant walks in the rain (the rain's particles simulated every
+// frame).
 #include "content/GameScenes.h"
 #include "garden/FruitGrowth.h"
 #include "garden/SeedGrowth.h"
@@ -12,10 +14,12 @@
 #include "platform/log/Log.h"
 #include "platform/render/Screen.h"
 #include "platform/runtime/Runtime.h"
+#include "sky/SkyDebugView.h"
 
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <string>
 
 namespace verdant {
 namespace {
@@ -76,6 +80,24 @@ void BM_GameSceneWalking(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_GameSceneWalking)->Unit(benchmark::kMicrosecond);
+
+void BM_GameSceneWalkingInRain(benchmark::State& state) {
+    Game game;
+    std::string error;
+    SkyDebugView::Set("rain", error);
+    game.runtime->Step(120);  // the rain has filled the air around the camera
+    game.input->PressKey(KeyCode::W);
+    game.input->PressKey(KeyCode::D);
+    int frames = 0;
+    for (auto _ : state) {
+        game.runtime->Step();
+        if (++frames % 240 == 0) {
+            game.input->ReleaseAll();
+            game.input->PressKey(frames % 480 == 0 ? KeyCode::W : KeyCode::S);
+        }
+    }
+}
+BENCHMARK(BM_GameSceneWalkingInRain)->Unit(benchmark::kMicrosecond);
 
 void BM_GameSceneFullPlots(benchmark::State& state) {
     Game game;

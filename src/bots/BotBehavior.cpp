@@ -3,6 +3,7 @@
 #include "bots/BotManager.h"
 
 #include <cmath>
+#include <utility>
 
 namespace verdant {
 
@@ -263,20 +264,26 @@ void BotBehavior::KeepClear() {
     const float dt = Time::deltaTime();
     const Vec3 me = transform().position();
     bool blocked = false;
+    Vec3 toBody;
     if (const Transform* body = blocker.Get()) {
-        Vec3 toBody = body->position() - me;
+        toBody = Vec3(body->position() - me);
         toBody.y = 0.0f;
-        Vec3 ahead = walker->steeringTarget() - me;
+        Vec3 ahead = Vec3(walker->steeringTarget() - me);
         ahead.y = 0.0f;
-        // Only a body in front stops the bot; one beside or behind it lets it walk away.
-        // Counting the braking distance, the bot comes to a stand blockerRadius short of the body.
-        const float speedNow = walker->velocity().Magnitude();
-        const float braking = walker->acceleration > 0.0f ? speedNow * speedNow / (2.0f * walker->acceleration) : 0.0f;
-        blocked = toBody.Magnitude() < blockerRadius + braking && ahead.Magnitude() > 1e-3f &&
-                  Dot(toBody, ahead) > 0.0f && walker->remainingDistance() > walker->stoppingDistance;
+        if (ahead.Magnitude() > 1e-3f && walker->remainingDistance() > walker->stoppingDistance) {
+            const Vec3 dir = ahead.Normalized();
+            const float along = Dot(toBody, dir);
+            const float across = Vec3(toBody - dir * along).Magnitude();
+            // Counting the braking distance, the bot comes to a stand blockerRadius short of a body
+            // right in its way; one beside or behind it lets it walk on.
+            const float speedNow = walker->velocity().Magnitude();
+            const float braking = walker->acceleration > 0.0f ? speedNow * speedNow / (2.0f * walker->acceleration) : 0.0f;
+            blocked = along > 0.0f && along < blockerRadius + braking && across < blockerClearance;
+        }
     }
     walker->isStopped = blocked;
     blockedTime = blocked ? blockedTime + dt : 0.0f;
+    if (blocked && blockedTime > blockedDetourTime && StepAround(toBody)) return;
 
     const float remaining = walker->remainingDistance();
     if (!blocked && remaining > walker->stoppingDistance + 0.01f) {
@@ -293,6 +300,29 @@ void BotBehavior::KeepClear() {
         blockedTime = 0.0f;
         stuckTime = 0.0f;
     }
+}
+
+bool BotBehavior::StepAround(Vec3 toBody) {
+    NavMeshAgent* walker = agent.Get();
+    const Transform* body = blocker.Get();
+    if (!walker || !body || toBody.Magnitude() < 1e-3f) return false;
+    // A point beside the body, on the side nearer to where the walk was going; the activity takes
+    // reaching it as the end of this walk and carries on from there.
+    const Vec3 side = Vec3(-toBody.z, 0.0f, toBody.x).Normalized() * (blockerClearance + 0.9f);
+    const Vec3 goal = walker->destination();
+    Vec3 candidates[2] = {body->position() + side, body->position() - side};
+    if (Distance(candidates[1], goal) < Distance(candidates[0], goal)) std::swap(candidates[0], candidates[1]);
+    for (Vec3 c : candidates) {
+        NavMeshHit hit;
+        if (!NavMesh::SamplePosition(c, hit, 1.0f)) continue;
+        walker->isStopped = false;
+        if (!walker->SetDestination(hit.position)) continue;
+        blockedTime = 0.0f;
+        stuckTime = 0.0f;
+        lastRemaining = kInfinity;
+        return true;
+    }
+    return false;
 }
 
 void BotBehavior::ResetTriggers() {

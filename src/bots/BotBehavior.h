@@ -10,8 +10,9 @@
 // ForceState does it at once. An activity that writes its own state does not restart itself.
 //
 // On top of the walking the bot keeps clear of one other body (the player, `blocker`): it stands
-// while that body is right in front of it, and gives the walk up after `blockedGiveUpTime` so it is
-// never held for long; a walk that makes no headway for `stuckGiveUpTime` is given up the same way.
+// while that body is right in its way, steps around it after `blockedDetourTime`, and gives the walk
+// up after `blockedGiveUpTime` when it cannot, so it is never held for long; a walk that makes no
+// headway for `stuckGiveUpTime` is given up the same way.
 #pragma once
 
 #include "bots/BotState.h"
@@ -68,6 +69,8 @@ public:
 
     Ref<Transform> blocker;              ///< a body the bot never walks through (the player)
     float blockerRadius = 1.1f;          ///< how close in front of the bot that body stops it, metres
+    float blockerClearance = 0.75f;      ///< sideways distance from the walking line within which the body is in the way
+    float blockedDetourTime = 1.0f;      ///< seconds stood behind the body before stepping around it
     float blockedGiveUpTime = 2.5f;      ///< seconds stood behind the body before the walk is given up
     float stuckGiveUpTime = 3.0f;        ///< seconds without headway before a walk is given up
 
@@ -109,6 +112,7 @@ private:
     void RotateToVelocity();
     void Animate();
     void KeepClear();
+    bool StepAround(Vec3 toBody);
     void ResetTriggers();
     void StopActivity();
 

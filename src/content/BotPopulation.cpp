@@ -32,8 +32,6 @@ constexpr std::array<Vec3, 8> kGardens = {
     Vec3(-22.0f, 0.0f, 20.0f), Vec3(22.0f, 0.0f, 19.0f), Vec3(-34.0f, 0.0f, 20.0f), Vec3(34.0f, 0.0f, 19.0f),
     Vec3(-22.0f, 0.0f, 30.0f), Vec3(22.0f, 0.0f, 29.0f), Vec3(-34.0f, 0.0f, 30.0f), Vec3(34.0f, 0.0f, 29.0f),
 };
-/// The dance floors by the market street, where the watch points are.
-constexpr std::array<Vec3, 2> kDanceFloors = {Vec3(-24.0f, 0.0f, 1.5f), Vec3(24.0f, 0.0f, 1.5f)};
 
 /// Eight looks, told apart at a glance by shirt, trousers, hair and headwear.
 const std::array<Outfit, 8>& Looks() {
@@ -66,9 +64,8 @@ const std::array<Outfit, 8>& Looks() {
 /// A display object that only shows a mesh: no collider, no growth, nothing to harvest.
 std::unique_ptr<Template> DisplayTemplate(std::string name, MeshPtr mesh, float scale) {
     return std::make_unique<Template>(std::move(name), [mesh, scale](GameObject& root) {
-        GameObject& model = ContentArt::AddModel(root, "Model", mesh, ContentArt::Painted(), Vec3::zero,
-                                                 Quat::identity, Vec3(scale, scale, scale));
-        (void)model;
+        ContentArt::AddModel(root, "Model", mesh, ContentArt::Painted(), Vec3::zero, Quat::identity,
+                             Vec3(scale, scale, scale));
     });
 }
 
@@ -209,6 +206,13 @@ void Build(const Options& options) {
         agent.speed = 3.6f + 0.15f * static_cast<float>(i % 4);
         agent.acceleration = 10.0f;
         GameObject& model = rig.Build("Model", Looks()[static_cast<size_t>(i)], controller, &bot.transform());
+        // Only the body's big parts cast shadows: the shadow still sits under the bot and follows the
+        // sun, at a quarter of the shadow pass's draws for eight extra characters.
+        for (MeshRenderer* part : model.GetComponentsInChildren<MeshRenderer>()) {
+            const std::string& joint = part->gameObject().name();
+            part->castShadows = joint == RigJoints::kTorso || joint == RigJoints::kHips || joint == RigJoints::kHead ||
+                                joint == RigJoints::kUpperLegL || joint == RigJoints::kUpperLegR;
+        }
         BotBehavior& behavior = bot.AddComponent<BotBehavior>();
         behavior.agent = &agent;
         behavior.animator = model.GetComponent<Animator>();

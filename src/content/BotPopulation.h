@@ -10,7 +10,12 @@
 #include "platform/core/Engine.h"
 #include "platform/procedural/CharacterAnimations.h"
 
+#include <array>
+
 namespace verdant::BotPopulation {
+
+/// Centres of the two dance floors by the market street, where the watch points are.
+inline constexpr std::array<Vec3, 2> kDanceFloors = {Vec3(-24.0f, 0.0f, 1.5f), Vec3(24.0f, 0.0f, 1.5f)};
 
 /// Where the bots' shared destinations are.
 struct Options {

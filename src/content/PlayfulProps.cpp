@@ -1,5 +1,6 @@
 #include "content/PlayfulProps.h"
 
+#include "content/BotPopulation.h"
 #include "content/ContentArt.h"
 #include "content/CropKinds.h"
 #include "content/CropMeshes.h"
@@ -223,7 +224,7 @@ void Build(const Options& options) {
     BuildBumper(Vec3(-8.5f, 0.0f, 1.0f), options.ground);
     BuildBumper(Vec3(8.5f, 0.0f, 1.0f), options.ground);
     BuildCannon(Vec3(10.0f, 0.0f, -2.2f), 40.0f, options.ground);
-    for (Vec3 floor : {Vec3(-24.0f, 0.0f, 1.5f), Vec3(24.0f, 0.0f, 1.5f)}) BuildDanceFloorDressing(floor, options.ground);
+    for (Vec3 floor : BotPopulation::kDanceFloors) BuildDanceFloorDressing(floor, options.ground);
     BuildWelcomeBoard(Vec3(-3.5f, 0.0f, 5.0f), options.ground);
 }
 

@@ -142,10 +142,10 @@ GameObject& BuildRain(Transform& camera) {
     ParticleSystem& system = drops.AddComponent<ParticleSystem>();
     system.main.startLifetime = 1.1f;
     system.main.startSpeed = MinMaxValue(19.0f, 23.0f);
-    system.main.startSize = MinMaxValue(0.035f, 0.06f);
+    system.main.startSize = MinMaxValue(0.04f, 0.07f);
     system.main.simulationSpace = ParticleSystemSimulationSpace::World;
-    system.main.maxParticles = 2600;
-    system.emission.rateOverTime = 2000.0f;
+    system.main.maxParticles = 2000;
+    system.emission.rateOverTime = 1500.0f;
     system.shape.boxSize = Vec3(44.0f, 44.0f, 0.5f);
     system.velocityOverLifetime.enabled = true;
     system.velocityOverLifetime.space = ParticleSystemSimulationSpace::World;

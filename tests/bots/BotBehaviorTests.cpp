@@ -127,20 +127,24 @@ TEST_F(BotTest, GardenWalksGoAroundABlockAndArrive) {
     EXPECT_LT(Flat(bot.transform().position(), Vec3(5, 0, 0)), 0.6f);
 }
 
-TEST_F(BotTest, ABotStandsBehindThePlayerAndThenGivesTheWalkUp) {
+TEST_F(BotTest, ABotStopsShortOfThePlayerAndStepsAroundThem) {
     Manager({}, {}, {});
     GameObject& player = world.CreateObject("Player");
     player.transform().SetPosition(Vec3(0, 0, 0));
     BotBehavior& bot = Bot(Vec3(-6, 0, 0), &Points({Vec3(-6, 0, 0), Vec3(6, 0, 0)}));
     bot.blocker = &player.transform();
+    // Garden; the far point; then a long pause wherever the walk ends.
     StartRolls(0.1f, {0.0f, 0.9f, 1.0f});
     float closest = 100.0f;
+    bool stood = false;
     for (int i = 0; i < 150; ++i) {
         Frames(1);
         closest = std::min(closest, Flat(bot.transform().position(), Vec3::zero));
+        stood |= bot.agent->isStopped;
     }
+    EXPECT_TRUE(stood) << "it stops in front of the player";
     EXPECT_GT(closest, 0.8f) << "never through the player";
-    EXPECT_FALSE(bot.agent->hasPath()) << "after a few seconds the blocked walk is given up";
+    EXPECT_GT(bot.transform().position().x, -1.0f) << "it got past the player instead of standing for ever";
     EXPECT_FALSE(bot.agent->isStopped);
 }
 
