@@ -92,6 +92,12 @@ void BuildObstacles(Transform& garden) {
     }
 }
 
+void BuildStallSigns(Transform& ground) {
+    // By the lane from the garden, each pointing down the market street to its stall.
+    WorldProps::BuildSignpost(Vec3(-9.0f, 0.0f, -3.2f), 180.0f, "Tools", &ground);
+    WorldProps::BuildSignpost(Vec3(9.0f, 0.0f, -3.2f), 0.0f, "Decor", &ground);
+}
+
 std::vector<std::string_view> PlotNames() {
     std::vector<std::string_view> names;
     for (const PlotSpot& spot : kPlots) names.push_back(spot.name);

@@ -2,6 +2,7 @@
 
 #include "analytics/FirebaseAnalyticsManager.h"
 #include "core/Money.h"
+#include "core/Notice.h"
 #include "core/StringManager.h"
 #include "items/InventoryManager.h"
 #include "platform/log/Log.h"
@@ -138,7 +139,10 @@ bool SeedShopManager::CanBuy(std::string_view itemId, int price) const {
 bool SeedShopManager::BuyOne(std::string_view itemId, int price) {
     if (!CanBuy(itemId, price)) return false;
     auto stock = currentStock.find(itemId);
-    if (stock->second <= 0 || Money::Coins() < price) return false;
+    if (stock->second <= 0 || Money::Coins() < price) {
+        Notice::Show(stock->second <= 0 ? "Out of stock" : "Not enough coins");
+        return false;
+    }
     SetTutor();
     if (price > 0) Money::TrySpend(price);
     stock->second -= 1;
@@ -152,7 +156,10 @@ int SeedShopManager::BuyAll(std::string_view itemId, int price) {
     auto stock = currentStock.find(itemId);
     const int affordable = price > 0 ? Money::Coins() / price : 0;
     const int n = std::min(stock->second, affordable);
-    if (n <= 0) return 0;
+    if (n <= 0) {
+        Notice::Show(stock->second <= 0 ? "Out of stock" : "Not enough coins");
+        return 0;
+    }
     SetTutor();
     Money::TrySpend(price * n);  // at most the balance, so the product fits
     stock->second -= n;
