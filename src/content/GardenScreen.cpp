@@ -61,7 +61,8 @@ void BuildMissingToolPanel(GameManager& gm, Transform* parent, GameScreenControl
     Transform& p = panel.transform();
     PlacedLabel(p, "Title", "You need this tool", 28.0f, TextAnchor::MiddleCenter, Vec2(0.5f, 1), Vec2(0.5f, 1),
                 Vec2(0, -14), Vec2(480, 44));
-    Image& icon = Placed(p, "Icon", Vec2(0.5f, 0.5f), Vec2(0.5f, 0.5f), Vec2(0, 10), Vec2(120, 120)).AddComponent<Image>();
+    GameObject& iconObject = Placed(p, "Icon", Vec2(0.5f, 0.5f), Vec2(0.5f, 0.5f), Vec2(0, 10), Vec2(120, 120));
+    Image& icon = iconObject.AddComponent<Image>();
     icon.preserveAspect = true;
     icon.raycastTarget = false;
     PlacedLabel(p, "Hint", "Find it at the tool shop", 22.0f, TextAnchor::MiddleCenter, Vec2(0.5f, 0), Vec2(0.5f, 0),
