@@ -139,6 +139,7 @@ Places BuildWorld() {
     GameObject& garden = GameObject::Create("PlayerGarden", &ground);
     GardenWorld::BuildPlots(garden.transform(), GameLayers::kPlantable, GameLayers::kLockedPlot);
     GardenWorld::BuildObstacles(garden.transform());
+    GardenWorld::BuildStallSigns(ground);
     const float fenceX = kPlotSize + kPlotGap * 0.5f + 1.5f;
     const float fenceNear = nearZ - kPlotSize * 0.5f - 1.5f;
     const float fenceFar = farZ + kPlotSize * 0.5f + 1.5f;

@@ -20,7 +20,7 @@ const Color kCancelColor(0.55f, 0.55f, 0.55f, 1.0f);
 const Color kCloseColor(0.70f, 0.22f, 0.20f, 1.0f);
 const Color kPriceColor(0.98f, 0.82f, 0.25f, 1.0f);
 const Vec2 kQuestionSize(520.0f, 300.0f);
-const Vec2 kEditorSize(300.0f, 300.0f);
+const Vec2 kEditorSize(300.0f, 270.0f);  // clears the touch column's top button
 
 GameObject& Question(Transform* parent, const std::string& name, GameScreenControls* controls) {
     GameObject& root = CanvasRoot(name + "Canvas", parent, 25);
@@ -61,7 +61,8 @@ void BuildMissingToolPanel(GameManager& gm, Transform* parent, GameScreenControl
     Transform& p = panel.transform();
     PlacedLabel(p, "Title", "You need this tool", 28.0f, TextAnchor::MiddleCenter, Vec2(0.5f, 1), Vec2(0.5f, 1),
                 Vec2(0, -14), Vec2(480, 44));
-    Image& icon = Placed(p, "Icon", Vec2(0.5f, 0.5f), Vec2(0.5f, 0.5f), Vec2(0, 10), Vec2(120, 120)).AddComponent<Image>();
+    GameObject& iconObject = Placed(p, "Icon", Vec2(0.5f, 0.5f), Vec2(0.5f, 0.5f), Vec2(0, 10), Vec2(120, 120));
+    Image& icon = iconObject.AddComponent<Image>();
     icon.preserveAspect = true;
     icon.raycastTarget = false;
     PlacedLabel(p, "Hint", "Find it at the tool shop", 22.0f, TextAnchor::MiddleCenter, Vec2(0.5f, 0), Vec2(0.5f, 0),
@@ -101,8 +102,8 @@ void BuildDigPanel(PlantTools* tools, Transform* parent, GameScreenControls* con
 }
 
 Button& EditorButton(Transform& p, const std::string& name, const std::string& caption, Vec2 at, Color color) {
-    Button& b = MakeButton(p, name, caption, color, Vec2(0, 1), Vec2(0.5f, 0.5f), at, Vec2(64, 64));
-    b.GetComponentInChildren<Text>(true)->fontSize = 26.0f;
+    Button& b = MakeButton(p, name, caption, color, Vec2(0, 1), Vec2(0.5f, 0.5f), at, Vec2(60, 56));
+    b.GetComponentInChildren<Text>(true)->fontSize = caption.size() > 1 ? 20.0f : 26.0f;
     return b;
 }
 
@@ -115,13 +116,13 @@ void BuildEditor(Transform* parent, LayerMask ground, GardenScreen& out) {
                 Vec2(200, 36));
     Button& close = MakeButton(p, "Close", "X", kCloseColor, Vec2(1, 1), Vec2(1, 1), Vec2(-8, -8), Vec2(44, 44));
     // A cross of moves (north up the screen's picture of the garden), the turn in its middle.
-    Button& up = EditorButton(p, "MoveUp", "^", Vec2(110, -90), kButtonColor);
-    Button& left = EditorButton(p, "MoveLeft", "<", Vec2(40, -160), kButtonColor);
-    Button& rotate = EditorButton(p, "Rotate", "@", Vec2(110, -160), Color(0.25f, 0.45f, 0.75f, 1.0f));
-    Button& right = EditorButton(p, "MoveRight", ">", Vec2(180, -160), kButtonColor);
-    Button& down = EditorButton(p, "MoveDown", "v", Vec2(110, -230), kButtonColor);
+    Button& up = EditorButton(p, "MoveUp", "^", Vec2(110, -76), kButtonColor);
+    Button& left = EditorButton(p, "MoveLeft", "<", Vec2(44, -136), kButtonColor);
+    Button& rotate = EditorButton(p, "Rotate", "Turn", Vec2(110, -136), Color(0.25f, 0.45f, 0.75f, 1.0f));
+    Button& right = EditorButton(p, "MoveRight", ">", Vec2(176, -136), kButtonColor);
+    Button& down = EditorButton(p, "MoveDown", "v", Vec2(110, -196), kButtonColor);
     Button& putBack = MakeButton(p, "PutBack", "Pick up", Color(0.60f, 0.45f, 0.20f, 1.0f), Vec2(1, 1),
-                                 Vec2(1, 0.5f), Vec2(-10, -160), Vec2(84, 64));
+                                 Vec2(1, 0.5f), Vec2(-10, -136), Vec2(84, 56));
     putBack.GetComponentInChildren<Text>(true)->fontSize = 20.0f;
 
     PlacedLabel(p, "SizeLabel", "Size", 20.0f, TextAnchor::MiddleLeft, Vec2(0, 0), Vec2(0, 0), Vec2(14, 12),

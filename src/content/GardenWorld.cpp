@@ -65,7 +65,9 @@ void BuildPlots(Transform& garden, int plantableLayer, int lockedLayer) {
         unlock.unlockCost = spot.price;
         unlock.plantableLayerName = plantableName;
         unlock.unlockedMaterial = WorldProps::UnlockedSoilMaterial();
-        if (Transform* blocked = plot.transform().Find(WorldProps::kLockedVisual)) unlock.blockedVisual = &blocked->gameObject();
+        if (Transform* blocked = plot.transform().Find(WorldProps::kLockedVisual)) {
+            unlock.blockedVisual = &blocked->gameObject();
+        }
         if (Transform* label = plot.transform().Find(WorldProps::kPriceLabel)) {
             // Big enough to read from the gate: the price is what makes a locked plot an offer.
             label->SetLocalScale(Vec3(2.2f, 2.2f, 2.2f));
@@ -79,17 +81,23 @@ void BuildObstacles(Transform& garden) {
     for (const ObstacleSpot& spot : kObstacles) {
         const Vec3 at(kGardenCentre.x + spot.x, 0.0f, kGardenCentre.z + spot.z);
         if (spot.stone) {
-            GameObject& stone = WorldProps::BuildStone(spot.big ? WorldProps::StoneSize::Big : WorldProps::StoneSize::Small,
-                                                       at, spot.seed, &garden);
+            const WorldProps::StoneSize size = spot.big ? WorldProps::StoneSize::Big : WorldProps::StoneSize::Small;
+            GameObject& stone = WorldProps::BuildStone(size, at, spot.seed, &garden);
             stone.SetName(spot.name);
             stone.AddComponent<Stone>().idTool = "Pickaxe";
         } else {
-            GameObject& tree = WorldProps::BuildTree(spot.big ? WorldProps::TreeKind::Oak : WorldProps::TreeKind::Blossom,
-                                                     at, spot.seed, &garden);
+            const WorldProps::TreeKind kind = spot.big ? WorldProps::TreeKind::Oak : WorldProps::TreeKind::Blossom;
+            GameObject& tree = WorldProps::BuildTree(kind, at, spot.seed, &garden);
             tree.SetName(spot.name);
             tree.AddComponent<Tree>().idTool = "Axe";
         }
     }
+}
+
+void BuildStallSigns(Transform& ground) {
+    // By the lane from the garden, each pointing down the market street to its stall.
+    WorldProps::BuildSignpost(Vec3(-9.0f, 0.0f, -3.2f), 180.0f, "Tools", &ground);
+    WorldProps::BuildSignpost(Vec3(9.0f, 0.0f, -3.2f), 0.0f, "Decor", &ground);
 }
 
 std::vector<std::string_view> PlotNames() {

@@ -19,6 +19,8 @@ namespace verdant::GardenWorld {
 void BuildPlots(Transform& garden, int plantableLayer, int lockedLayer);
 /// The stones and trees on and beside the plots, as children of garden.
 void BuildObstacles(Transform& garden);
+/// Signposts on the market street pointing to the tool and decoration stalls, on the ground.
+void BuildStallSigns(Transform& ground);
 /// Every plot's object name.
 std::vector<std::string_view> PlotNames();
 /// Every garden stone's and tree's object name.

@@ -49,6 +49,8 @@ void BuildDecor::Update() {
     }
     const std::string id = def.id;  // the entry may go with its last unit
     if (!store || !store->RemoveItem(id, 1)) return;
+    // The last one placed: nothing is selected any more, in the hand as in the hotbar.
+    if (!store->HasItem(id)) store->SetSelectedIndex(-1);
 
     GameObject* placed = Instantiate(*def.decorPref, spot, Quat::identity, GardenSaveHook::DecorRoot());
     if (Decor* decor = placed ? placed->GetComponent<Decor>() : nullptr) decor->ItemId = id;

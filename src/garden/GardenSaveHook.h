@@ -1,7 +1,8 @@
 // src/garden/GardenSaveHook.h
 // How the garden reaches the garden save without depending on it: the save system installs its
 // callables when it wakes (and clears them when it goes). Planting, maturing seeds and harvests ask
-// for a save through Save(); new seeds, plants and loose fruits go under GardenRoot(), placed decorations under DecorRoot().
+// for a save through Save(); new seeds, plants and loose fruits go under GardenRoot(), placed
+// decorations under DecorRoot().
 //
 // The save system should install callables that check its own liveness (capture a Ref to itself),
 // because at world shutdown objects are freed without OnDestroy calls.

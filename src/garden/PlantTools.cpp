@@ -130,6 +130,8 @@ bool PlantTools::Break(GameObject& hit, std::string_view toolId) {
     InventoryManager* store = InventoryManager::Instance;
     // The stone breaks only for a pickaxe actually used up.
     if (!store || !store->RemoveItem(toolId, 1)) return false;
+    // The last one gone: nothing is selected any more, in the hand as in the hotbar.
+    if (!store->HasItem(toolId)) store->SetSelectedIndex(-1);
     stone->Destroy();
     return true;
 }

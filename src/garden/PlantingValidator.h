@@ -1,8 +1,8 @@
 // src/garden/PlantingValidator.h
 // The free-space check shared by planting and decoration placement: a template may be placed at a
 // spot when no collider carrying a garden marker (a growing seed, a fruit, a grown plant) touches the
-// sphere of the template's PlantZone radius around the spot, and no stone or tree stands in it. Decorations do not block unless their
-// own templates carry such a marker. A template without a PlantZone may go anywhere (with an error
+// sphere of the template's PlantZone radius around the spot, and no stone or tree stands in it.
+// Decorations do not block unless their own templates carry such a marker. A template without a PlantZone may go anywhere (with an error
 // line, since that is a slip in the template).
 #pragma once
 

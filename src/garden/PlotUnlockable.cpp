@@ -106,7 +106,9 @@ void PlotUnlockable::ClosePanel() {
 
 void PlotUnlockable::ApplyUnlockedState() {
     if (const int layer = Layers::NameToLayer(plantableLayerName); layer >= 0) gameObject().SetLayer(layer);
-    if (MeshRenderer* renderer = plotRenderer; renderer && unlockedMaterial) renderer->SetSharedMaterial(unlockedMaterial);
+    if (MeshRenderer* renderer = plotRenderer; renderer && unlockedMaterial) {
+        renderer->SetSharedMaterial(unlockedMaterial);
+    }
     if (GameObject* blocked = blockedVisual) ::verdant::Destroy(blocked);
     if (TextMesh* label = text) ::verdant::Destroy(label->gameObject());
 }

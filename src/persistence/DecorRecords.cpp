@@ -47,7 +47,8 @@ void Restore(const std::vector<DecorSaveData>& records, Transform* container, co
     }
     for (const DecorSaveData& record : records) {
         if (!Finite(record.position) || !Finite(record.rotation)) {
-            Log::Warning("[SaveSystem] Decoration '" + record.itemId + "' has no usable position or rotation; dropped.");
+            Log::Warning("[SaveSystem] Decoration '" + record.itemId +
+                         "' has no usable position or rotation; dropped.");
             continue;
         }
         const Item* item = catalogue->GetItemDefinition(record.itemId);

@@ -1,12 +1,12 @@
 #include "persistence/SaveSystem.h"
 
-#include "persistence/DecorRecords.h"
 #include "garden/FruitGrowth.h"
 #include "garden/FruitPlantSpawner.h"
 #include "garden/GardenSaveHook.h"
 #include "garden/PendingSeed.h"
 #include "garden/SeedGrowth.h"
 #include "items/StoredValues.h"
+#include "persistence/DecorRecords.h"
 #include "platform/device/Device.h"
 #include "platform/device/UtcClock.h"
 #include "platform/json/Json.h"

@@ -70,7 +70,9 @@ void GoodsShopManager::RefreshShop() {
         GameObject* row = Instantiate(*seedItemUIPrefab, parent);
         if (!row) continue;
         row->SetName(def.id);  // rows read by their item ("Content/Pickaxe/BuyOne")
-        if (GoodsItemUI* ui = row->GetComponent<GoodsItemUI>()) ui->Initialize(def.id, count, def.priceToBuy, this, def.rarity);
+        if (GoodsItemUI* ui = row->GetComponent<GoodsItemUI>()) {
+            ui->Initialize(def.id, count, def.priceToBuy, this, def.rarity);
+        }
     }
 }
 

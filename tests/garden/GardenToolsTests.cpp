@@ -138,6 +138,7 @@ TEST_F(ToolsTest, AUsedUpPickaxeLeavesNothingSelectedRatherThanTheEntryThatSlidI
     Tap(kStoneAt + Vec3(0.0f, 0.5f, 0.0f));
     ASSERT_EQ(Entry("Pickaxe"), nullptr);
     ASSERT_EQ(IndexOf("Shovel"), 0) << "the shovel slid into the pickaxe's place";
+    EXPECT_EQ(store->GetSelectedItem(), nullptr) << "nothing in the hand either";
 
     GrowingSeed(Vec3(-2.0f, 0.0f, -2.0f));
     Tap(Vec3(-2.0f, 0.0f, -2.0f));

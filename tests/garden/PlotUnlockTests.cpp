@@ -81,7 +81,9 @@ TEST_F(PlotTest, RefusalsCostNothing) {
         EXPECT_EQ(Money::Coins(), c.coins);
         EXPECT_EQ(settings.GetInt("PlotUnlocked_YardPlot"), 0);
         EXPECT_TRUE(recorder.Names().empty());
-        if (!c.boughtBefore) EXPECT_FALSE(Plantable());
+        if (!c.boughtBefore) {
+            EXPECT_FALSE(Plantable());
+        }
     }
     plot->isUnlocked = false;
     plot->plantableLayerName = "Plantable";

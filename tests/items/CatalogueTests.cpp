@@ -171,6 +171,25 @@ TEST_F(CatalogueTest, ValidationReportsEveryBrokenRecordByItsId) {
     EXPECT_TRUE(log.Contains(LogLevel::Warning, "[ItemCatalogue] Watering: tool missing from the catalogue"));
 }
 
+TEST_F(CatalogueTest, ValidationReportsNegativePricesAndAStockRangeUpsideDown) {
+    const char* text = R"({
+      "toolDefinitions": [
+        {"id": "Shovel", "category": "Tool", "priceToBuy": 25, "minStock": 1, "maxStock": 1},
+        {"id": "Pickaxe", "category": "Tool", "priceToBuy": -40},
+        {"id": "Axe", "category": "Tool", "minStock": 3, "maxStock": 1},
+        {"id": "Watering", "category": "Tool", "priceToSell": -1}
+      ]
+    })";
+    LogCapture log(true);
+    auto db = ItemCatalogueFile::Parse(text, "test");
+    const std::vector<CatalogueProblem> expected = {
+        {"Pickaxe", "negative priceToBuy -40"},
+        {"Axe", "minStock 3 above maxStock 1"},
+        {"Watering", "negative priceToSell -1"},
+    };
+    EXPECT_EQ(ValidateCatalogue(*db), expected);
+}
+
 TEST_F(CatalogueTest, UnknownNamesInARecordAreLoggedAndFallBackToDefaults) {
     LogCapture log(true);
     auto db = ItemCatalogueFile::Parse(

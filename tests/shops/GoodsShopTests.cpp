@@ -91,7 +91,9 @@ TEST_F(GoodsShopTest, EachShopDiffersFromTheSeedShopAsItShould) {
         EXPECT_EQ(row->priceOnButtonText->text, StringManager::FormatMoney(row->price));
         auto* toolRow = dynamic_cast<ToolItemUI*>(row);
         EXPECT_EQ(toolRow != nullptr, c.describes);
-        if (toolRow) EXPECT_EQ(toolRow->lorText->text, "Breaks stones.");
+        if (toolRow) {
+            EXPECT_EQ(toolRow->lorText->text, "Breaks stones.");
+        }
 
         Money::SetCoins(1000);
         recorder.Clear();
