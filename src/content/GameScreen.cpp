@@ -5,6 +5,7 @@
 #include "core/GameManager.h"
 #include "core/MoneyManager.h"
 #include "core/Notice.h"
+#include "core/ScreenFade.h"
 #include "core/UiBuilder.h"
 #include "garden/SeedCollector.h"
 #include "items/InventoryUI.h"
@@ -353,6 +354,7 @@ GameScreen GameScreen::Build(const GameScreenOptions& options) {
     BuildReward(options.parent, screen, options, driveLabel, controls);
     BuildNotice(options.parent, screen);
     Feedback::Build(options.parent, screen.coinPanel ? screen.coinPanel->GetComponent<RectTransform>() : nullptr);
+    ScreenFade::Build(options.parent);
     world.EndBuild();
 
     if (options.withInventory) {
