@@ -1,6 +1,7 @@
 // The game manager on a small game screen run by the real runtime: the plant information panel
 // opened by a real tap through the engine, the collect panel, teleports, sounds and the guide line.
 #include "core/GameManager.h"
+#include "core/PlantTimeLeft.h"
 #include "core/ScreenFade.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/Engine.h"
@@ -114,6 +115,18 @@ TEST(GameManagerPercentTest, ShowsTheGrowthAsAWholeClampedPercentage) {
         {0.0f, 15.0f, "0%"},  {7.5f, 15.0f, "50%"},   {9.99f, 15.0f, "67%"},  {5.0f, 0.0f, "100%"},
     };
     for (const Case& c : cases) EXPECT_EQ(GameManager::PercentText(c.timer, c.duration), c.text) << c.timer << "/" << c.duration;
+}
+
+TEST(PlantTimeLeftTest, SaysTheWholeSecondsStillToGrowOrThatItIsRipe) {
+    struct Case {
+        float timer, duration;
+        const char* text;
+    };
+    const Case cases[] = {
+        {7.4f, 15.0f, "00:08 left"}, {14.2f, 15.0f, "00:01 left"}, {0.0f, 125.0f, "02:05 left"},
+        {15.0f, 15.0f, "Ripe!"},     {40.0f, 15.0f, "Ripe!"},      {5.0f, 0.0f, "Ripe!"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(PlantTimeLeft::TimeLeftText(c.timer, c.duration), c.text) << c.timer << "/" << c.duration;
 }
 
 TEST_F(GameManagerTest, StartsWithThePlantPanelHiddenAndTheRespawnPointWhereThePlayerStood) {
