@@ -6,6 +6,8 @@
 #include "core/MoneyManager.h"
 #include "core/Notice.h"
 #include "core/SaveNotice.h"
+#include "core/PlantTimeLeft.h"
+#include "core/ScreenFade.h"
 #include "core/UiBuilder.h"
 #include "garden/SeedCollector.h"
 #include "items/InventoryUI.h"
@@ -142,7 +144,7 @@ void BuildTeleports(Transform& hud, GameScreen& screen, GameManager* gm) {
 /// The two panels that follow garden objects; both start hidden and let taps through to the garden.
 void BuildFollowingPanels(Transform& hud, GameScreen& screen) {
     // The pivot sits a little below the panel, so the panel floats over the object it follows.
-    GameObject& info = Placed(hud, "PlantInfoPanel", Vec2(0.5f, 0.5f), Vec2(0.5f, -0.15f), Vec2(), Vec2(280, 92));
+    GameObject& info = Placed(hud, "PlantInfoPanel", Vec2(0.5f, 0.5f), Vec2(0.5f, -0.15f), Vec2(), Vec2(280, 122));
     Panel(info, kPanelColor, true);
     CanvasGroup& group = info.AddComponent<CanvasGroup>();
     group.alpha = 0.0f;
@@ -151,8 +153,11 @@ void BuildFollowingPanels(Transform& hud, GameScreen& screen) {
     Text& name = PlacedLabel(info.transform(), "Name", "", 24.0f, TextAnchor::MiddleCenter, Vec2(0.5f, 1),
                              Vec2(0.5f, 1), Vec2(0, -6), Vec2(264, 40));
     Text& progress = PlacedLabel(info.transform(), "Progress", "", 26.0f, TextAnchor::MiddleCenter, Vec2(0.5f, 0),
-                                 Vec2(0.5f, 0), Vec2(0, 6), Vec2(264, 40));
+                                 Vec2(0.5f, 0), Vec2(0, 36), Vec2(264, 40));
     progress.color = kGainGreen;
+    Text& timeLeft = PlacedLabel(info.transform(), "TimeLeft", "", 20.0f, TextAnchor::MiddleCenter, Vec2(0.5f, 0),
+                                 Vec2(0.5f, 0), Vec2(0, 6), Vec2(264, 30));
+    info.AddComponent<PlantTimeLeft>().label = &timeLeft;
 
     GameObject& collect = Placed(hud, "CollectPanel", Vec2(0.5f, 0.5f), Vec2(0.5f, -0.3f), Vec2(), Vec2(200, 48));
     Panel(collect, kPanelColor, false);
@@ -355,6 +360,7 @@ GameScreen GameScreen::Build(const GameScreenOptions& options) {
     BuildNotice(options.parent, screen);
     Feedback::Build(options.parent, screen.coinPanel ? screen.coinPanel->GetComponent<RectTransform>() : nullptr);
     SaveNotice::Build(hud);
+    ScreenFade::Build(options.parent);
     world.EndBuild();
 
     if (options.withInventory) {

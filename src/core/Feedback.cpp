@@ -56,7 +56,6 @@ Text& Feedback::MakeText(const std::string& name, const std::string& text, Color
     Text& label = UiBuilder::Label(go, text, 34.0f, TextAnchor::MiddleCenter);
     label.color = color;
     label.raycastTarget = false;
-    go.AddComponent<UIOutline>();
     return label;
 }
 

@@ -1,5 +1,6 @@
 #include "core/GameManager.h"
 
+#include "core/ScreenFade.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/device/Device.h"
 #include "platform/input/Input.h"
@@ -138,6 +139,7 @@ void GameManager::OnClickChangePosition(Transform* position) {
 
 void GameManager::Respawn() {
     if (GameObject* p = player.Get()) p->transform().SetPosition(startPosition);
+    ScreenFade::Flash();  // the jump back reads as a cut, not a glitch
     PlaySound(opsAudioClip);
 }
 

@@ -26,7 +26,8 @@ void BuildSlot(GameObject& root) {
     Panel(outline, Color(1.0f, 0.85f, 0.1f, 1.0f), false);
     outline.SetActive(false);
 
-    GameObject& icon = Stretched(root.transform(), "Icon", {10, 10, 10, 10});
+    // Room along the bottom for the count or the weight, so the label never sits on the picture.
+    GameObject& icon = Stretched(root.transform(), "Icon", {10, 10, 6, 24});
     Image& plainIcon = icon.AddComponent<Image>();
     plainIcon.preserveAspect = true;
     plainIcon.raycastTarget = false;
@@ -42,6 +43,11 @@ void BuildSlot(GameObject& root) {
     GameObject& quantity = GameObject::Create("Quantity", &root.transform());
     Element(quantity, Vec2(1, 0), Vec2(1, 0), Vec2(1, 0), Vec2(-4, 2), Vec2(kSlotSize - 8, 24));
     Text& quantityText = Label(quantity, "", 20.0f, TextAnchor::LowerRight);
+    // "1.50 kg" shrinks to one line under the picture rather than wrapping over it.
+    quantityText.bestFit = true;
+    quantityText.minFontSize = 12.0f;
+    quantityText.maxFontSize = 20.0f;
+    quantityText.wrap = false;
 
     slot.icons = {&plainIcon, &packetIcon};
     slot.quantityText = &quantityText;

@@ -116,7 +116,7 @@ bool GoodsShopManager::BuyOne(std::string_view itemId, int price) {
         return false;
     }
     if (stock->second <= 0) {
-        Notice::Show("Out of stock");
+        Notice::Show("No stock");
         return false;
     }
     if (IsOwned(itemId)) {

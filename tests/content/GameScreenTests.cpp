@@ -386,6 +386,8 @@ TEST_F(GameScreenTest, TheManagersPanelsAndTheCollectButtonAreWired) {
     EXPECT_EQ(screen.plantInfoPanel->alpha, 1.0f);
     EXPECT_EQ(screen.plantNameText->text, "Carrot Seed");
     EXPECT_EQ(screen.plantProgressText->text, "49%");
+    Text* timeLeft = screen.plantInfoPanel->transform().Find("TimeLeft")->gameObject().GetComponent<Text>();
+    EXPECT_EQ(timeLeft->text, "00:08 left") << "7.6 s to go, rounded up";
     Vec2 seedOnScreen;
     ASSERT_TRUE(UIProjection::WorldToScreen(seed.transform().position(), seedOnScreen));
     Layout();

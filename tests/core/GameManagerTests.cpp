@@ -1,6 +1,8 @@
 // The game manager on a small game screen run by the real runtime: the plant information panel
 // opened by a real tap through the engine, the collect panel, teleports, sounds and the guide line.
 #include "core/GameManager.h"
+#include "core/PlantTimeLeft.h"
+#include "core/ScreenFade.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/Engine.h"
 #include "platform/device/Device.h"
@@ -115,6 +117,18 @@ TEST(GameManagerPercentTest, ShowsTheGrowthAsAWholeClampedPercentage) {
     for (const Case& c : cases) EXPECT_EQ(GameManager::PercentText(c.timer, c.duration), c.text) << c.timer << "/" << c.duration;
 }
 
+TEST(PlantTimeLeftTest, SaysTheWholeSecondsStillToGrowOrThatItIsRipe) {
+    struct Case {
+        float timer, duration;
+        const char* text;
+    };
+    const Case cases[] = {
+        {7.4f, 15.0f, "00:08 left"}, {14.2f, 15.0f, "00:01 left"}, {0.0f, 125.0f, "02:05 left"},
+        {15.0f, 15.0f, "Ripe!"},     {40.0f, 15.0f, "Ripe!"},      {5.0f, 0.0f, "Ripe!"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(PlantTimeLeft::TimeLeftText(c.timer, c.duration), c.text) << c.timer << "/" << c.duration;
+}
+
 TEST_F(GameManagerTest, StartsWithThePlantPanelHiddenAndTheRespawnPointWhereThePlayerStood) {
     EXPECT_EQ(GameManager::Instance.Get(), manager);
     EXPECT_FALSE(PanelShown());
@@ -207,6 +221,20 @@ TEST_F(GameManagerTest, RespawnReturnsToTheStartNotToTheLastTeleport) {
     EXPECT_EQ(playerObject->transform().position(), Vec3(3, 0, 4));
     ASSERT_EQ(plays().size(), 1u);
     EXPECT_EQ(plays()[0].clip, "ops");
+}
+
+TEST_F(GameManagerTest, ARespawnFadesInFromBlack) {
+    ScreenFade& fade = ScreenFade::Build(nullptr);
+    rt.Step();
+    EXPECT_EQ(fade.Opacity(), 0.0f) << "clear until something happens";
+    manager->Respawn();
+    EXPECT_EQ(fade.Opacity(), 1.0f);
+    rt.RunFor(fade.holdSeconds + fade.fadeSeconds / 2);
+    EXPECT_GT(fade.Opacity(), 0.2f);
+    EXPECT_LT(fade.Opacity(), 0.8f);
+    rt.RunFor(fade.fadeSeconds);
+    EXPECT_EQ(fade.Opacity(), 0.0f);
+    EXPECT_FALSE(fade.cover->gameObject().activeSelf()) << "nothing left over the screen";
 }
 
 TEST_F(GameManagerTest, ListedButtonsClickWithTheButtonSoundFromATenthOfASecondOn) {

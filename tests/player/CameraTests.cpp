@@ -167,6 +167,7 @@ TEST_F(CameraTest, FirstPersonHidesTheModelAndComingBackRestoresTheOrbit) {
     Step(5);
     ASSERT_TRUE(ModelShown());
     ASSERT_NEAR(orbit->currentZoom, kOffsetLength, 1e-4f);
+    orbit->rotationY = 35.0f;  // the orbit's pitch when the view changes
 
     orbit->SwitchToFirstPerson();
     EXPECT_TRUE(orbit->isFirstPerson);
@@ -186,6 +187,7 @@ TEST_F(CameraTest, FirstPersonHidesTheModelAndComingBackRestoresTheOrbit) {
     EXPECT_TRUE(ModelShown());
     EXPECT_NEAR(orbit->currentZoom, kOffsetLength, 1e-4f);
     EXPECT_NEAR(orbit->rotationX, 300.0f, 1e-3f);  // the player's yaw
+    EXPECT_FLOAT_EQ(orbit->rotationY, 35.0f) << "back to the pitch it left, not a level view";
     EXPECT_NEAR(Angle(camera->transform().rotation(), orbit->startRotationOffset), 0.0f, 0.01f);
     orbit->rotationY = 10.0f;
     Step();

@@ -143,7 +143,7 @@ TEST_F(GoodsShopTest, AToolThatIsNeverUsedUpIsSoldOnceAndRefusalsCostNothing) {
     EXPECT_FALSE(tools->BuyOne("Nothing Such", 0)) << "an unknown id";
     EXPECT_FALSE(tools->BuyOne("Gnome", 30)) << "not this shop's goods";
     EXPECT_FALSE(decor->BuyOne("Arch", 90)) << "no stock";
-    EXPECT_TRUE(log.Contains(LogLevel::Debug, "[Notice] Out of stock"));
+    EXPECT_TRUE(log.Contains(LogLevel::Debug, "[Notice] No stock"));
     EXPECT_EQ(Money::Coins(), coins);
     Money::SetCoins(29);
     EXPECT_FALSE(decor->BuyOne("Gnome", 30));

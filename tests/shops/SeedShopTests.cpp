@@ -4,6 +4,7 @@
 #include "ShopsFixture.h"
 
 #include "core/GameManager.h"
+#include "core/Notice.h"
 #include "platform/audio/Audio.h"
 #include "shops/RainbowImage.h"
 #include "shops/SeedItemUI.h"
@@ -180,6 +181,33 @@ TEST_F(SeedShopTest, APurchaseClicksWithThePurchaseSoundARefusalIsSilent) {
     ASSERT_EQ(plays.size(), 1u);
     EXPECT_EQ(plays[0].clip, "buy");
     EXPECT_EQ(Money::Coins(), 0);
+}
+
+TEST_F(SeedShopTest, ARefusalSaysWhyAndARestockAwayFromTheShopIsAnnounced) {
+    World& w = runtime->world();
+    w.BeginBuild();
+    GameObject& strip = GameObject::Create("Strip");
+    strip.AddComponent<RectTransform>();
+    strip.AddComponent<Canvas>();
+    Notice& notice = strip.AddComponent<Notice>();
+    notice.label = &strip.AddChild("Text").AddComponent<Text>();
+    w.EndBuild();
+    MakeInventory();
+    MakeShop({0.0f, 0.0f, 0.0f, 0.0f});  // Tomato Seed: 1 unit at 25
+    EXPECT_EQ(notice.Current(), "") << "the first stock of a run is no news";
+    EXPECT_TRUE(Row(1).kindText) << "rows say whether the plant bears again";
+    Money::SetCoins(24);
+    ASSERT_TRUE(Row(1).buyOneButton->Click());
+    EXPECT_EQ(notice.Current(), "Not enough coins");
+    Money::SetCoins(100);
+    ASSERT_TRUE(Row(1).buyOneButton->Click());
+    EXPECT_FALSE(shop->BuyAll("Tomato Seed", 25));
+    EXPECT_EQ(notice.Current(), "No stock");
+
+    shop->CloseShop();
+    Random::QueueRolls({0.0f, 0.0f, 0.0f, 0.0f});
+    shop->RefreshShop();
+    EXPECT_EQ(notice.Current(), "The seed shop has been restocked!");
 }
 
 TEST_F(SeedShopTest, StoredFlagMeansNoTutorialReport) {
