@@ -47,6 +47,7 @@ TEST(ScriptCommandTest, ReadsEveryCommand) {
         {"print shop", K::Print},
         {"print shop decor", K::Print},
         {"print store Coins", K::Print},
+        {"print outfit", K::Print},
         {"screenshot shot.png", K::Screenshot},
     };
     for (const Case& c : cases) {
@@ -124,6 +125,7 @@ TEST(ScriptCommandTest, RefusesBadLinesSayingWhy) {
         {"print", "print wants what to print"},
         {"print money", "print wants coins, inventory, selected, garden, shop, player, log or store KEY, not \"money\""},
         {"print coins now", "print coins takes nothing more"},
+        {"print outfit now", "print outfit takes nothing more"},
         {"print shop hats", "print shop wants seeds, tools or decor, not \"hats\""},
         {"print store", "print store wants one key"},
         {"screenshot", "screenshot wants one file name"},

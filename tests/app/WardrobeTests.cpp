@@ -151,6 +151,9 @@ TEST_F(WardrobeTest, AFirstStartWearsTheStartOutfitShownAsSelected) {
     ASSERT_NE(PlayerController::Instance.Get(), nullptr);
     EXPECT_EQ(PlayerController::Instance->animator.Get(), WornBody()->GetComponentInChildren<Animator>())
         << "the worn body's animator is the one the movement drives";
+    const Vec3 before = PlayerController::Instance->transform().position();
+    Run("key down W\nframes 30\nkey up W\nframes 1\n");
+    EXPECT_GT(Vec3(PlayerController::Instance->transform().position() - before).Magnitude(), 1.0f) << "the player walks again";
     EXPECT_FALSE(PlayerCustomManager::IsOpen());
     EXPECT_TRUE(launch->runtime().world().Find("GameScreenCanvas")) << "the game screen is back";
     EXPECT_FALSE(w.playerCustomItemInfos.models[kGardener]->activeInHierarchy()) << "the stand is not drawn";
