@@ -12,6 +12,7 @@
 #include "customisation/PlayerInfo.h"
 #include "items/HeldItemDisplay.h"
 #include "items/InventoryManager.h"
+#include "platform/animation/Animator.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/NullAudioBackend.h"
 #include "platform/core/Engine.h"
@@ -23,6 +24,7 @@
 #include "platform/runtime/Settings.h"
 #include "platform/ui/UI.h"
 #include "player/CameraController.h"
+#include "player/PlayerController.h"
 #include "support/ProfilePresets.h"
 #include "support/TempFolder.h"
 
@@ -148,6 +150,12 @@ TEST_F(WardrobeTest, AFirstStartWearsTheStartOutfitShownAsSelected) {
     EXPECT_EQ(WornBody(), w.playerCustomItemInfos.modelsOnSceneInfos[kGardener].Get());
 
     Run("ui-click WardrobeCanvas/CloseButton\nframes 1\n");
+    ASSERT_NE(PlayerController::Instance.Get(), nullptr);
+    EXPECT_EQ(PlayerController::Instance->animator.Get(), WornBody()->GetComponentInChildren<Animator>())
+        << "the worn body's animator is the one the movement drives";
+    const Vec3 before = PlayerController::Instance->transform().position();
+    Run("key down W\nframes 30\nkey up W\nframes 1\n");
+    EXPECT_GT(Vec3(PlayerController::Instance->transform().position() - before).Magnitude(), 1.0f) << "the player walks again";
     EXPECT_FALSE(PlayerCustomManager::IsOpen());
     EXPECT_TRUE(launch->runtime().world().Find("GameScreenCanvas")) << "the game screen is back";
     EXPECT_FALSE(w.playerCustomItemInfos.models[kGardener]->activeInHierarchy()) << "the stand is not drawn";
@@ -275,7 +283,10 @@ TEST_F(WardrobeTest, LabubuStepsAndJumpsHigherThanAnyOtherOutfit) {
     };
     auto walkAndJump = [&] {
         Audio().ClearPlays();
-        Run("frames 90\nkey down W\nframes 20\nkey up W\nframes 20\nkey press Space\nframes 5\n");
+        Run("frames 90\nkey down W\nframes 20\n");
+        EXPECT_TRUE(WornBody()->GetComponentInChildren<Animator>()->GetCurrentAnimatorStateInfo(0).IsName("Run"))
+            << "the worn outfit runs with the player's clips";
+        Run("key up W\nframes 20\nkey press Space\nframes 5\n");
     };
     ASSERT_EQ(w.playerCustomItemInfos.names[kLabubu], "Labubu");
     settings.SetInt("owned_player_" + std::to_string(kLabubu + 1), 1);
