@@ -1,8 +1,9 @@
 // src/platform/clients/AdClient.h
 // The client of the outside ad network: full-screen (interstitial) ads, rewarded ads and banners,
-// each addressed by its ad unit id, and the callbacks the network answers with. The network's real
-// client comes with the game code that shows ads; until then, and in tests, the installed client is
-// a NullAdClient (never ready) or a FakeAdClient (scripted).
+// each addressed by its ad unit id, and the callbacks the network answers with. The desktop game
+// installs a HouseAdClient (the game's own cards, since it has no outside network); without ads the
+// installed client is a NullAdClient (never ready), and tests may use a FakeAdClient (scripted). A
+// phone build plugs its real network in behind the same interface.
 //
 // Threading and timing: every callback runs on the game thread, from the client's Tick, which the
 // frame loop calls once per frame with real time (ClientsService, at the start of the frame). A real
