@@ -107,17 +107,23 @@ void BM_GameSceneFullPlots(benchmark::State& state) {
 }
 BENCHMARK(BM_GameSceneFullPlots)->Arg(5)->Unit(benchmark::kMicrosecond);
 
-// 2 x 22 x 22 = 968 plants, measured while their fruit grow.
+// 2 x 22 x 22 = 968 plants, measured over 4 s of game time while their fruit grow (a fixed count
+// of frames: the fruit ripen within a minute, and a ripe fruit costs nothing).
 void BM_GameSceneBigGarden(benchmark::State& state) {
     Game game;
     game.PlantGarden(static_cast<int>(state.range(0)));
-    int growing = 0;
-    for (const FruitGrowth* f : FindObjectsOfType<FruitGrowth>()) growing += f->Matured() ? 0 : 1;
+    auto growing = [] {
+        int n = 0;
+        for (const FruitGrowth* f : FindObjectsOfType<FruitGrowth>()) n += f->Matured() ? 0 : 1;
+        return n;
+    };
+    const int before = growing();
     for (auto _ : state) game.runtime->Step();
     state.counters["objects"] = static_cast<double>(game.runtime->world().ObjectCount());
-    state.counters["growing_fruit"] = growing;
+    state.counters["growing_fruit"] = before;
+    state.counters["growing_at_end"] = growing();
 }
-BENCHMARK(BM_GameSceneBigGarden)->Arg(22)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_GameSceneBigGarden)->Arg(22)->Unit(benchmark::kMillisecond)->Iterations(240)->Repetitions(3);
 
 }  // namespace
 }  // namespace verdant

@@ -31,6 +31,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/procedural/Shapes.h"
 #include "platform/render/Render.h"
+#include "platform/ui/FrameRateOverlay.h"
 #include "player/CameraController.h"
 #include "player/PlayerController.h"
 #include "shops/GoodsShop.h"
@@ -237,6 +238,7 @@ void Build() {
     GameManager& gm = managers.AddComponent<GameManager>();
     managers.AddComponent<SceneController>();
     managers.AddComponent<HotbarKeys>();
+    FrameRateOverlay::Create();  // F3
     AudioSource& uiAudio = managers.AddComponent<AudioSource>();
     uiAudio.outputGroup = AudioGroup::Sound;
     gm.audioSourceForClip = &uiAudio;

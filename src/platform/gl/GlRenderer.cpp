@@ -379,7 +379,7 @@ void GlRenderer::DrawFrame(World& world, int w, int h) {
         glFinish();
         if (impl->probe.Feed(MillisecondsSince(t0)) == ProbeVerdict::TooSlow) impl->DrawLess();
     }
-    world.GetOrAddService<RenderQuality>().Report(impl->level, impl->automatic);
+    world.GetOrAddService<RenderQuality>().Report(impl->level, impl->automatic, impl->intervalMs);
 }
 
 bool GlRenderer::ReadFrame(std::vector<Color32>& pixels, int& width, int& height) {

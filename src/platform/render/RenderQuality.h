@@ -29,9 +29,10 @@ class RenderQuality : public EngineService {
 public:
     explicit RenderQuality(World&) {}
     /// Called by the renderer after each frame.
-    void Report(QualityLevel inUse, bool chosenAutomatically) {
+    void Report(QualityLevel inUse, bool chosenAutomatically, double averageFrameMs = 0.0) {
         level = inUse;
         automatic = chosenAutomatically;
+        frameMs = averageFrameMs;
         reported = true;
     }
     /// The level of the last drawn frame (High when nothing was drawn).
@@ -40,11 +41,14 @@ public:
     bool automaticallyChosen() const { return automatic; }
     /// True once a renderer drew a frame of this world.
     bool hasRenderer() const { return reported; }
+    /// Milliseconds between shown frames, averaged over the last frames (0: not known yet).
+    double frameIntervalMs() const { return frameMs; }
 
 private:
     QualityLevel level = QualityLevel::High;
     bool automatic = true;
     bool reported = false;
+    double frameMs = 0.0;
 };
 
 }  // namespace verdant

@@ -45,28 +45,44 @@ TEST_F(GrowthTest, ShapesFollowTheirScaleFrameByFrame) {
 }
 
 TEST_F(GrowthTest, SlowGrowthIsNeverFarBehindAndExactOnceItStops) {
-    SphereCollider& fruit = Sphere("Fruit", Vec3(0, 0, 0), 0.5f);
-    Steps(1);
-    float k = 1.0f;
-    for (int i = 0; i < 100; ++i) {
-        k *= 1.01f;  // a little every frame
-        fruit.transform().SetLocalScale(Vec3(k, k, k));
-        Steps(1);
+    // Centred on its object, and hanging below it as a fruit on its stalk does (the centre then moves
+    // with the scale alone).
+    for (float hang : {0.0f, -0.3f}) {
+        SCOPED_TRACE(hang);
+        World w;
+        w.GetOrAddService<PhysicsWorld>();
+        w.MakeCurrent();
+        w.clock().fixedDeltaTime = kStep;
+        auto steps = [&](int n) {
+            for (int i = 0; i < n; ++i) w.RunFrame(kStep);
+        };
+        SphereCollider& fruit = Sphere("Fruit", Vec3(0, 0, 0), 0.5f);
+        fruit.SetCenter(Vec3(0, hang, 0));
+        steps(1);
+        auto top = [&](float k) { return 10.0f - (hang + 0.5f) * k; };
+        float k = 1.0f;
+        for (int i = 0; i < 100; ++i) {
+            k *= 1.01f;  // a little every frame
+            fruit.transform().SetLocalScale(Vec3(k, k, k));
+            steps(1);
+            RaycastHit hit;
+            ASSERT_TRUE(Physics::Raycast(Ray(Vec3(0, 10, 0), Vec3::down), hit));
+            EXPECT_NEAR(hit.distance, top(k), 0.06f * k + 1e-3f) << "frame " << i;
+        }
+        steps(2);  // it stopped growing: the shape catches up
         RaycastHit hit;
         ASSERT_TRUE(Physics::Raycast(Ray(Vec3(0, 10, 0), Vec3::down), hit));
-        EXPECT_NEAR(hit.distance, 10.0f - 0.5f * k, 0.03f * 0.5f * k + 1e-3f) << "frame " << i;
+        EXPECT_NEAR(hit.distance, top(k), 1e-3f);
+        EXPECT_NEAR(fruit.bounds().extents.x, 0.5f * k, 1e-4f);
+        EXPECT_NEAR(fruit.bounds().center.y, hang * k, 1e-4f);
+        // Removed while still trailing: nothing is left behind to settle.
+        fruit.transform().SetLocalScale(Vec3(k * 1.01f, k * 1.01f, k * 1.01f));
+        steps(1);
+        Destroy(fruit.gameObject());
+        steps(3);
+        EXPECT_FALSE(Physics::Raycast(Ray(Vec3(0, 10, 0), Vec3::down), hit));
     }
-    Steps(2);  // it stopped growing: the shape catches up
-    RaycastHit hit;
-    ASSERT_TRUE(Physics::Raycast(Ray(Vec3(0, 10, 0), Vec3::down), hit));
-    EXPECT_NEAR(hit.distance, 10.0f - 0.5f * k, 1e-3f);
-    EXPECT_NEAR(fruit.bounds().extents.x, 0.5f * k, 1e-4f);
-    // Picked while still trailing, then removed: nothing is left behind to settle.
-    fruit.transform().SetLocalScale(Vec3(k * 1.01f, k * 1.01f, k * 1.01f));
-    Steps(1);
-    Destroy(fruit.gameObject());
-    Steps(3);
-    EXPECT_FALSE(Physics::Raycast(Ray(Vec3(0, 10, 0), Vec3::down), hit));
+    world.MakeCurrent();
 }
 
 TEST_F(GrowthTest, WhatRestsOnAGrowingColliderIsLifted) {

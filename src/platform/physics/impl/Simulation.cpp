@@ -29,7 +29,7 @@ namespace {
 // last made keeps that shape until the change adds up or stops: a fruit growing a little every frame
 // then costs Bullet a shape update every few frames instead of every frame, and its final size is
 // exact from the frame after it stops changing.
-constexpr float kScaleStep = 0.03f;
+constexpr float kScaleStep = 0.06f;
 
 bool NearScale(Vec3 a, Vec3 b) {
     for (int i = 0; i < 3; ++i) {
