@@ -1,5 +1,6 @@
 #include "platform/runtime/Settings.h"
 
+#include "platform/core/World.h"
 #include "platform/settings/SettingsStore.h"
 
 namespace verdant {
@@ -27,6 +28,9 @@ void SettingsAccess::SetString(std::string_view key, std::string_view v) const {
 bool SettingsAccess::HasKey(std::string_view key) const { return Store().HasKey(key); }
 void SettingsAccess::DeleteKey(std::string_view key) const { Store().DeleteKey(key); }
 void SettingsAccess::DeleteAll() const { Store().DeleteAll(); }
-bool SettingsAccess::Save() const { return Store().Flush(); }
+bool SettingsAccess::Save() const {
+    if (World::HasCurrent() && World::Current().InFrame()) return true;  // the frame's end commits
+    return Store().Flush();
+}
 
 }  // namespace verdant

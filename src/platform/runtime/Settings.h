@@ -33,7 +33,9 @@ public:
     void DeleteKey(std::string_view key) const;
     /// Removes every key.
     void DeleteAll() const;
-    /// Writes pending changes to disk now; false when that failed (they stay pending).
+    /// Writes pending changes to disk; false when that failed (they stay pending). Inside a running
+    /// frame this only confirms them: they reach the disk with the frame's one commit at its end, so
+    /// a kill can never leave half of what the frame changed on disk.
     bool Save() const;
 
     /// The store in use.
