@@ -17,7 +17,7 @@ const std::vector<CropKind>& Crops() {
         {"Carrot", ItemRarity::Common, true, FruitShape::Carrot, PlantShape::None, kOrange, kLeaf, CropLook::Plain,
          0.7f, 0.85f, 0.85f, 0},
         {"Strawberry", ItemRarity::Common, false, FruitShape::Berry, PlantShape::LowBush, kRed, kLeaf, CropLook::Plain,
-         0.30f, 0.94f, 1.0f, 6},
+         0.34f, 0.94f, 1.0f, 6},
         {"Blueberry", ItemRarity::Uncommon, false, FruitShape::Round, PlantShape::Bush, kBlue, kLeafDark,
          CropLook::Plain, 0.20f, 0.33f, 1.0f, 8},
         {"Tomato", ItemRarity::Uncommon, false, FruitShape::Round, PlantShape::Vine, kRed, kLeaf, CropLook::Plain,
