@@ -336,6 +336,41 @@ void BM_GardenLoad(benchmark::State& state) {
 }
 BENCHMARK(BM_GardenLoad)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
+// Restoring a garden of seeds only, spread 0.5 m apart or all planted on one spot (a player who taps
+// the same place again and again). Arguments: seeds, stacked (0 or 1). Timed: the load with every
+// object created, and the first frame after it (where the physics world takes the new colliders in).
+void BM_SeedRestore(benchmark::State& state) {
+    const int seeds = static_cast<int>(state.range(0));
+    const bool stacked = state.range(1) != 0;
+    GardenCatalogue catalogue;
+    BenchFolder folder;
+    LogCapture quiet(true);
+    {
+        GardenRun run(folder.path, catalogue);
+        for (int i = 0; i < seeds; ++i) {
+            const Vec3 at = stacked ? Vec3(5.0f, 0.2f, 5.0f)
+                                    : Vec3(0.5f * static_cast<float>(i % 100), 0.2f, 0.5f * static_cast<float>(i / 100));
+            Instantiate(catalogue.seed, at, Quat::identity, run.save->root.Get());
+        }
+        run.rt->Step(2);
+        run.save->Save();
+    }
+    Samples samples(state);
+    for (auto _ : state) {
+        GardenRun run(folder.path, catalogue);
+        samples.Time([&] {
+            run.save->Load();
+            run.rt->Step();
+        });
+        if (run.save->root->gameObject().GetComponentsInChildren<SeedGrowth>().size() != static_cast<size_t>(seeds)) {
+            state.SkipWithError("the seeds did not come back whole");
+            break;
+        }
+    }
+}
+BENCHMARK(BM_SeedRestore)->Args({5000, 0})->Args({5000, 1})->Args({10000, 0})->Args({10000, 1})
+    ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
+
 // The frame, 10 s after a load, in which every slot's stored fruit comes back (8,000 fruits made at once).
 void BM_SlotRefillFrame(benchmark::State& state) {
     StoredGarden& g = Stored();

@@ -124,3 +124,26 @@ TEST_F(GrowthTest, GrowingIntoSomethingIsOneContact) {
 
 }  // namespace
 }  // namespace verdant::test
+
+namespace verdant::test {
+namespace {
+
+// Many static colliders on one spot (seeds planted on the same place again and again): they still
+// hold up what falls on them, and a static trigger added later among them still sees a body inside.
+TEST_F(GrowthTest, StackedStaticsStillMeetBodies) {
+    for (int i = 0; i < 300; ++i) Box("Seed", Vec3(0, 0, 0), Vec3(1, 1, 1));
+    GameObject& crate = GameObject::Create("Crate");
+    crate.transform().SetPosition(Vec3(0, 3.0f, 0));
+    crate.AddComponent<BoxCollider>().SetSize(Vec3(0.5f, 0.5f, 0.5f));
+    crate.AddComponent<Rigidbody>().SetMass(1.0f);
+    Steps(150);
+    EXPECT_NEAR(crate.transform().position().y, 0.75f, 0.05f);
+    BoxCollider& zone = Box("Zone", Vec3(0, 0.5f, 0), Vec3(2, 2, 2));
+    zone.SetTrigger(true);
+    Log(zone.gameObject());
+    Steps(3);
+    EXPECT_EQ(Count("Zone.enter Crate"), 1);
+}
+
+}  // namespace
+}  // namespace verdant::test

@@ -119,7 +119,7 @@ bool Simulation::PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBr
 Simulation::Simulation(World& world) : home(world) {
     config = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
-    broadphase = std::make_unique<btDbvtBroadphase>();
+    broadphase = std::make_unique<Broadphase>(kStaticGroup);
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();
     dynamics = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get());
     dynamics->setGravity(ToBt(worldGravity));
@@ -560,6 +560,17 @@ void Simulation::SetGravity(Vec3 g) {
 
 void Simulation::WakeBodiesNear(const btVector3& aabbMin, const btVector3& aabbMax) {
     if (bodies.empty()) return;
+    btVector3 pad(0.05f, 0.05f, 0.05f);
+    if (bodies.size() <= 16) {
+        // Few bodies: their own boxes are quicker to look at than the tree, where every static
+        // collider overlapping the box would be visited (seeds planted on one spot: all of them).
+        btVector3 lo = aabbMin - pad, hi = aabbMax + pad;
+        for (const auto& b : bodies) {
+            const btBroadphaseProxy* proxy = b->body->getBroadphaseHandle();
+            if (proxy && TestAabbAgainstAabb2(lo, hi, proxy->m_aabbMin, proxy->m_aabbMax)) b->body->activate(true);
+        }
+        return;
+    }
     struct Waker : btBroadphaseAabbCallback {
         bool process(const btBroadphaseProxy* proxy) override {
             auto* obj = static_cast<btCollisionObject*>(proxy->m_clientObject);
@@ -567,7 +578,6 @@ void Simulation::WakeBodiesNear(const btVector3& aabbMin, const btVector3& aabbM
             return true;
         }
     } waker;
-    btVector3 pad(0.05f, 0.05f, 0.05f);
     broadphase->aabbTest(aabbMin - pad, aabbMax + pad, waker);
 }
 
