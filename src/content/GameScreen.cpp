@@ -3,11 +3,13 @@
 #include "core/CoinText.h"
 #include "core/Feedback.h"
 #include "core/GameManager.h"
+#include "core/Money.h"
 #include "core/MoneyManager.h"
 #include "core/Notice.h"
 #include "core/SaveNotice.h"
 #include "core/PlantTimeLeft.h"
 #include "core/ScreenFade.h"
+#include "core/StringManager.h"
 #include "core/UiBuilder.h"
 #include "garden/SeedCollector.h"
 #include "items/InventoryUI.h"
@@ -101,6 +103,7 @@ void BuildCoins(Transform& hud, GameScreen& screen, Text*& driveLabel) {
                                Vec2(0, 0.5f), Vec2(68, 0), Vec2(panelSize.x - 80, panelSize.y));
     CoinText& coinText = amount.gameObject().AddComponent<CoinText>();
     coinText.coinText = &amount;
+    amount.text = StringManager::FormatMoney(Money::Coins());  // the first frame already shows the balance
 
     Text& drive = PlacedLabel(hud, "CoinGain", "", 26.0f, TextAnchor::MiddleRight, Vec2(1, 1), Vec2(1, 1),
                               Vec2(-kMargin - panelSize.x - 8, -kMargin), Vec2(170, kControlHeight));

@@ -156,6 +156,7 @@ InventoryUI* Build(Transform* parent) {
     window.slotPrefab = &SlotTemplate();
     window.hotbarParent = &hotbar.transform();
     window.backpackParent = &slots.transform();
+    backpack.SetActive(false);  // closed from the first frame, not only once the window starts
     window.backpackWindow = &backpack;
     window.inventoryNameText = &nameText;
     window.allTab = &allTab;

@@ -95,6 +95,7 @@ ShopManager* BuildSellCounter(Transform* parent) {
                                     Vec2(0.5f, 0), Vec2(0, 20), Vec2(500, 40));
     Button& cancel = MakeButton(w, "Cancel", "X", kCloseColor, Vec2(1, 1), Vec2(1, 1), Vec2(-8, -8), Vec2(48, 48));
 
+    window.SetActive(false);  // closed from the first frame, not only once the counter starts
     counter.sellShopPanel = &window;
     counter.sellInfoText = &total;
     counter.sellAllButton = &sellAll;
@@ -143,6 +144,7 @@ SeedShopManager* BuildSeedShop(Transform* parent) {
         if (SeedShopManager* s = shopRef) s->CloseShop();
     });
 
+    window.SetActive(false);  // closed from the first frame, not only once the shop starts
     shop.shopPanel = &window;
     shop.seedItemUIPrefab = &SeedRowTemplate();
     shop.contentParent = &content.transform();

@@ -100,7 +100,7 @@ TEST_F(HarvestTest, APickShowsABurstAndWhatTheFruitWillFetchWhereItWas) {
     Feedback& feedback = Feedback::Build(nullptr, nullptr);
     const Vec3 at(1.0f, 0, 0);
     FruitGrowth& tapped = Fruit(at, 2.0f);
-    FruitGrowth& collected = Fruit(Vec3(0, 0, 1.0f), 0.5f);
+    Ref<GameObject> collected(Fruit(Vec3(0, 0, 1.0f), 0.5f).gameObject());
     const int worth = tapped.SaleWorth();
     ASSERT_GT(worth, 0);
     Collector(Vec3(0, 0, 1.0f));
@@ -108,7 +108,7 @@ TEST_F(HarvestTest, APickShowsABurstAndWhatTheFruitWillFetchWhereItWas) {
     tapped.MouseDownEvent();
     ASSERT_TRUE(button->Click());  // the collect button's path shows the same
     Step();
-    EXPECT_TRUE(collected.gameObject().IsDestroyed());
+    EXPECT_FALSE(collected) << "taken by the collect button";
 
     std::vector<Text*> gains;
     for (Text* t : feedback.gameObject().GetComponentsInChildren<Text>()) {
