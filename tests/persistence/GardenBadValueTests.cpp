@@ -114,7 +114,9 @@ TEST_F(GardenBadValueTest, EveryBadNumberOfAPlantOrItsSlotsComesBackWithinBounds
         const SlotState& slot = plant.states[0];
         EXPECT_TRUE(std::isfinite(slot.timer) && slot.timer >= 0.0f) << slot.timer;
         EXPECT_TRUE(slot.plantWeight > 0.0f && slot.plantWeight <= StoredValues::kMaxWeight);
-        if (slot.preloadWeight) EXPECT_LE(*slot.preloadWeight, StoredValues::kMaxWeight);
+        if (slot.preloadWeight) {
+            EXPECT_LE(*slot.preloadWeight, StoredValues::kMaxWeight);
+        }
     }
 }
 
