@@ -27,6 +27,7 @@
 #include "items/InventoryManager.h"
 #include "persistence/SaveSystem.h"
 #include "platform/audio/Audio.h"
+#include "platform/log/Assert.h"
 #include "platform/audio/SoundRecipes.h"
 #include "platform/physics/Physics.h"
 #include "platform/procedural/Shapes.h"
@@ -195,6 +196,7 @@ void BuildApproachZone(const std::string& name, Transform* stand, GameObject* pa
 /// After a teleport the player and the camera turn the way the target faces (a shop's stand faces
 /// its counter), so the player arrives looking at what they came for instead of at a wall.
 void FaceOnTeleport(Button* button, Ref<Transform> target) {
+    VERDANT_ASSERT_MSG(button && target, "a teleport button of the game screen or its target is missing");
     if (!button) return;
     button->onClick.AddListener([target] {
         Transform* t = target.Get();
@@ -333,6 +335,8 @@ void Build() {
     FaceOnTeleport(screen.sellButton, places.sellStand);
     FaceOnTeleport(screen.gardenButton, places.gardenGate);
 
+    // The game screen builds every window the scene wires below.
+    VERDANT_ASSERT_MSG(screen.seedShop && screen.sellCounter && screen.inventory, "the game screen lacks a window");
     // The shops' approach zones, on the stands in front of their counters.
     if (screen.seedShop) {
         SeedShopManager* shop = screen.seedShop.Get();
@@ -348,7 +352,9 @@ void Build() {
 
     // The first-run guide, the settings window, the music and the developer's creator mode.
     GameExtras::Build({.screen = &screen});
-    GameObject* firstPlot = world.Find("Plot1");
+    // The guide points at the first plot the player owns from the start.
+    GameObject* firstPlot = world.Find(GardenWorld::PlotNames().front());
+    VERDANT_ASSERT_MSG(firstPlot, "the garden has no first plot for the first-run guide");
     TutorialSteps::Build({.screen = &screen, .seedStall = places.seedsStand.Get(), .sellCounter = places.sellStand.Get(),
                           .plot = firstPlot ? &firstPlot->transform() : nullptr, .gardenRoot = saveSystem.root.Get()});
     // The ad placements; a due ad may show where the garden lane meets the market street.

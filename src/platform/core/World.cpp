@@ -264,6 +264,7 @@ void World::PropagateActive(GameObject& go, bool parentActive) {
 }
 
 void World::EndBuild() {
+    VERDANT_ASSERT_MSG(buildDepth > 0, "EndBuild without a BeginBuild");
     if (buildDepth == 0) return;
     if (--buildDepth > 0 || prototype) return;
     std::vector<GameObject*> made;
@@ -329,6 +330,8 @@ void World::RunList(CallList which) {
 
 void World::RunFrame(double realDeltaSeconds) {
     if (prototype) return;
+    VERDANT_ASSERT_MSG(!inFrame, "a frame was started from inside a frame");
+    VERDANT_ASSERT_MSG(buildDepth == 0, "a frame was started while a build was open");
     inFrame = true;
     FrameClock& t = frameClock;
     if (realDeltaSeconds < 0.0) realDeltaSeconds = 0.0;
