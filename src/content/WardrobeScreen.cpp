@@ -110,22 +110,11 @@ const Template& CardTemplate() {
 /// A page of cards: a scrolling grid that grows with its cards.
 GameObject& CardPage(Transform& window, const std::string& name, Ref<Transform>& content) {
     GameObject& page = Stretched(window, name, {10, 10, 70, 10});
-    GameObject& viewport = Stretched(page.transform(), "Viewport");
-    viewport.AddComponent<RectMask2D>();
-    Image& catcher = viewport.AddComponent<Image>();  // drags anywhere in the page scroll it
-    catcher.color = Color(0, 0, 0, 0);
-    GameObject& grid = GameObject::Create("Content", &viewport.transform());
-    RectTransform& gridRect = Element(grid, Vec2(0, 1), Vec2(1, 1), Vec2(0.5f, 1), Vec2(), Vec2(0, 0));
-    GridLayoutGroup& layout = grid.AddComponent<GridLayoutGroup>();
-    layout.cellSize = kCardSize;
-    layout.spacing = Vec2(8.0f, 10.0f);
-    layout.constraint = GridLayoutGroup::Constraint::FixedColumnCount;
-    layout.constraintCount = kColumns;
-    layout.padding = RectOffset{6, 6, 8, 8};
-    layout.childAlignment = TextAnchor::UpperCenter;
-    grid.AddComponent<ContentSizeFitter>().verticalFit = ContentSizeFitter::FitMode::PreferredSize;
-    viewport.AddComponent<ScrollRect>().content = &gridRect;
-    content = &grid.transform();
+    const ScrollList list = MakeScrollList(page.transform(), {.cellSize = kCardSize,
+                                                               .cellSpacing = Vec2(8.0f, 10.0f),
+                                                               .columns = kColumns,
+                                                               .padding = RectOffset{6, 6, 8, 8}});
+    content = list.content;
     return page;
 }
 

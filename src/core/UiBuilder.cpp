@@ -60,6 +60,34 @@ Button& MakeButton(Transform& parent, const std::string& name, const std::string
     return button;
 }
 
+ScrollList MakeScrollList(Transform& window, const ScrollListLayout& layout) {
+    GameObject& viewport = Stretched(window, "Viewport", layout.insets);
+    viewport.AddComponent<RectMask2D>();
+    Image& catcher = viewport.AddComponent<Image>();  // a drag anywhere in the list scrolls it
+    catcher.color = Color(0, 0, 0, 0);
+    GameObject& content = GameObject::Create("Content", &viewport.transform());
+    RectTransform& contentRect = Element(content, Vec2(0, 1), Vec2(1, 1), Vec2(0.5f, 1), Vec2(), Vec2(0, 0));
+    if (layout.cellSize.x > 0.0f && layout.cellSize.y > 0.0f) {
+        GridLayoutGroup& grid = content.AddComponent<GridLayoutGroup>();
+        grid.cellSize = layout.cellSize;
+        grid.spacing = layout.cellSpacing;
+        grid.constraint = GridLayoutGroup::Constraint::FixedColumnCount;
+        grid.constraintCount = layout.columns;
+        grid.padding = layout.padding;
+        grid.childAlignment = TextAnchor::UpperCenter;
+    } else {
+        VerticalLayoutGroup& column = content.AddComponent<VerticalLayoutGroup>();
+        column.spacing = layout.rowSpacing;
+        column.padding = layout.padding;
+        column.childControlWidth = true;
+        column.childForceExpandWidth = true;
+    }
+    content.AddComponent<ContentSizeFitter>().verticalFit = ContentSizeFitter::FitMode::PreferredSize;
+    ScrollRect& scroll = viewport.AddComponent<ScrollRect>();
+    scroll.content = &contentRect;
+    return {&viewport, &content.transform(), &scroll};
+}
+
 GameObject& CanvasRoot(const std::string& name, Transform* parent, int sortOrder) {
     GameObject& root = GameObject::Create(name, parent);
     root.AddComponent<RectTransform>();

@@ -4,6 +4,7 @@
 #include "platform/ui/UI.h"
 #include "shops/GoodsItemUI.h"
 #include "shops/GoodsShop.h"
+#include "shops/ShopWindowBuilder.h"
 
 #include <string>
 
@@ -13,9 +14,7 @@ namespace {
 
 using namespace UiBuilder;
 
-const Color kWindowColor(0.12f, 0.16f, 0.12f, 0.94f);
 const Color kRowColor(1.0f, 1.0f, 1.0f, 0.12f);
-const Color kCloseColor(0.70f, 0.22f, 0.20f, 1.0f);
 const Color kLoreColor(0.85f, 0.88f, 0.80f, 1.0f);
 
 template <class Row>
@@ -72,38 +71,17 @@ Shop* BuildShop(Transform* parent, const std::string& name, const std::string& t
 
     GameObject& root = CanvasRoot(name + "Canvas", parent, 20);
     Shop& shop = root.AddComponent<Shop>();
-    GameObject& window = Placed(root.transform(), name, Vec2(0.5f, 0.5f), Vec2(0.5f, 0.5f), Vec2(), Vec2(900, 620));
-    Panel(window, kWindowColor, true);
-    Transform& w = window.transform();
-    PlacedLabel(w, "Title", title, 32.0f, TextAnchor::MiddleCenter, Vec2(0.5f, 1), Vec2(0.5f, 1), Vec2(0, -12),
-                Vec2(400, 44));
-    Text& timer = PlacedLabel(w, "Timer", "", 22.0f, TextAnchor::MiddleLeft, Vec2(0, 1), Vec2(0, 1), Vec2(16, -16),
-                              Vec2(300, 36));
-    Button& close = MakeButton(w, "Close", "X", kCloseColor, Vec2(1, 1), Vec2(1, 1), Vec2(-8, -8), Vec2(48, 48));
-
-    GameObject& viewport = GameObject::Create("Viewport", &w);
-    viewport.AddComponent<RectTransform>().Stretch({12, 12, 72, 12});
-    viewport.AddComponent<RectMask2D>();
-    GameObject& content = GameObject::Create("Content", &viewport.transform());
-    RectTransform& contentRect = Element(content, Vec2(0, 1), Vec2(1, 1), Vec2(0.5f, 1), Vec2(), Vec2(0, 0));
-    VerticalLayoutGroup& column = content.AddComponent<VerticalLayoutGroup>();
-    column.spacing = 8.0f;
-    column.childControlWidth = true;
-    column.childForceExpandWidth = true;
-    ContentSizeFitter& fitter = content.AddComponent<ContentSizeFitter>();
-    fitter.verticalFit = ContentSizeFitter::FitMode::PreferredSize;
-    ScrollRect& scroll = viewport.AddComponent<ScrollRect>();
-    scroll.content = &contentRect;
+    const ShopWindowBuilder::ShopFrame frame = ShopWindowBuilder::BuildShopFrame(root.transform(), name, title, 72.0f);
 
     const Ref<Shop> shopRef(shop);
-    close.onClick.AddListener([shopRef] {
+    frame.close->onClick.AddListener([shopRef] {
         if (Shop* s = shopRef) s->CloseShop();
     });
 
-    shop.shopPanel = &window;
+    shop.shopPanel = frame.window;
     shop.seedItemUIPrefab = &rowTemplate;
-    shop.contentParent = &content.transform();
-    shop.timerText = &timer;
+    shop.contentParent = frame.list.content;
+    shop.timerText = frame.timer;
 
     Ref<Shop> made(shop);
     world.EndBuild();

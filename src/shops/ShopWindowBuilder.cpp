@@ -109,46 +109,42 @@ ShopManager* BuildSellCounter(Transform* parent) {
     return made.Get();
 }
 
+ShopFrame BuildShopFrame(Transform& root, const std::string& name, const std::string& title, float listTop) {
+    ShopFrame frame;
+    GameObject& window = Window(root, name, kShopWindowSize);
+    Transform& w = window.transform();
+    PlacedLabel(w, "Title", title, 32.0f, TextAnchor::MiddleCenter, Vec2(0.5f, 1), Vec2(0.5f, 1), Vec2(0, -12),
+                Vec2(400, 44));
+    frame.window = &window;
+    frame.timer = &PlacedLabel(w, "Timer", "", 22.0f, TextAnchor::MiddleLeft, Vec2(0, 1), Vec2(0, 1), Vec2(16, -16),
+                               Vec2(300, 36));
+    frame.close = &MakeButton(w, "Close", "X", kCloseColor, Vec2(1, 1), Vec2(1, 1), Vec2(-8, -8), Vec2(48, 48));
+    frame.list = MakeScrollList(w, {.insets = {12, 12, listTop, 12}, .rowSpacing = 8.0f});
+    return frame;
+}
+
 SeedShopManager* BuildSeedShop(Transform* parent) {
     World& world = parent ? parent->gameObject().world() : World::Current();
     world.BeginBuild();
 
     GameObject& root = CanvasRoot("SeedShopCanvas", parent, 20);
     SeedShopManager& shop = root.AddComponent<SeedShopManager>();
-    GameObject& window = Window(root.transform(), "SeedShop", Vec2(900, 620));
-    Transform& w = window.transform();
-    PlacedLabel(w, "Title", "Seeds", 32.0f, TextAnchor::MiddleCenter, Vec2(0.5f, 1), Vec2(0.5f, 1), Vec2(0, -12),
-                Vec2(400, 44));
-    Text& timer = PlacedLabel(w, "Timer", "", 22.0f, TextAnchor::MiddleLeft, Vec2(0, 1), Vec2(0, 1), Vec2(16, -16),
-                              Vec2(280, 36));
-    GameObject& notice = Placed(w, "RefreshNotice", Vec2(0.5f, 1), Vec2(0.5f, 1), Vec2(0, -60), Vec2(420, 36));
+    const ShopFrame frame = BuildShopFrame(root.transform(), "SeedShop", "Seeds", 104.0f);
+    GameObject& window = *frame.window;
+    GameObject& notice = Placed(window.transform(), "RefreshNotice", Vec2(0.5f, 1), Vec2(0.5f, 1), Vec2(0, -60),
+                                Vec2(420, 36));
     Label(notice, "The seeds have been restocked!", 22.0f, TextAnchor::MiddleCenter);
-    Button& close = MakeButton(w, "Close", "X", kCloseColor, Vec2(1, 1), Vec2(1, 1), Vec2(-8, -8), Vec2(48, 48));
-
-    GameObject& viewport = GameObject::Create("Viewport", &w);
-    viewport.AddComponent<RectTransform>().Stretch({12, 12, 104, 12});
-    viewport.AddComponent<RectMask2D>();
-    GameObject& content = GameObject::Create("Content", &viewport.transform());
-    RectTransform& contentRect = Element(content, Vec2(0, 1), Vec2(1, 1), Vec2(0.5f, 1), Vec2(), Vec2(0, 0));
-    VerticalLayoutGroup& column = content.AddComponent<VerticalLayoutGroup>();
-    column.spacing = 8.0f;
-    column.childControlWidth = true;
-    column.childForceExpandWidth = true;
-    ContentSizeFitter& fitter = content.AddComponent<ContentSizeFitter>();
-    fitter.verticalFit = ContentSizeFitter::FitMode::PreferredSize;
-    ScrollRect& scroll = viewport.AddComponent<ScrollRect>();
-    scroll.content = &contentRect;
 
     const Ref<SeedShopManager> shopRef(shop);
-    close.onClick.AddListener([shopRef] {
+    frame.close->onClick.AddListener([shopRef] {
         if (SeedShopManager* s = shopRef) s->CloseShop();
     });
 
     window.SetActive(false);  // closed from the first frame, not only once the shop starts
     shop.shopPanel = &window;
     shop.seedItemUIPrefab = &SeedRowTemplate();
-    shop.contentParent = &content.transform();
-    shop.timerText = &timer;
+    shop.contentParent = frame.list.content;
+    shop.timerText = frame.timer;
     shop.refreshText = &notice;
 
     Ref<SeedShopManager> made(shop);

@@ -10,6 +10,7 @@
 //                                        counter->sellShopPanel, [counter] { counter->OpenSellShop(); });
 #pragma once
 
+#include "core/UiBuilder.h"
 #include "platform/core/Engine.h"
 
 #include <functional>
@@ -18,13 +19,30 @@
 
 namespace verdant {
 
+class Button;
 class SeedShopManager;
 class ShopManager;
 class ShopTrigger;
+class Text;
 
 namespace ShopWindowBuilder {
 /// Height of one seed shop row, canvas units.
 inline constexpr float kRowHeight = 96.0f;
+
+/// Size of every shop window with rows, canvas units.
+inline constexpr Vec2 kShopWindowSize{900.0f, 620.0f};
+
+/// The parts of a shop window that every shop with rows shares.
+struct ShopFrame {
+    GameObject* window = nullptr;  ///< the window (open while active)
+    Text* timer = nullptr;         ///< the restock countdown, top left
+    Button* close = nullptr;       ///< the close button, top right
+    UiBuilder::ScrollList list;    ///< the rows, below the header
+};
+
+/// A shop window named name in root: centred, titled, with its countdown line, close button and the
+/// scrolling list of rows starting listTop below its top edge.
+ShopFrame BuildShopFrame(Transform& root, const std::string& name, const std::string& title, float listTop);
 
 /// The seed shop row: icon, name, rarity with its background, stock, price, buy one and buy all.
 const Template& SeedRowTemplate();
