@@ -14,6 +14,7 @@
 #include "platform/ui/UI.h"
 #include "player/PlayerController.h"
 #include "shops/SeedShopManager.h"
+#include "shops/ShopTrigger.h"
 
 #include <algorithm>
 #include <array>
@@ -101,7 +102,9 @@ public:
         }
         if (ad) ShowCard(*ad);
         const GameScreenControls* controls = screenControls.Get();
-        const bool bannerUp = house && house->IsBannerVisible() && !(controls && controls->AnyWindowOpen());
+        // The strip steps aside for an open window and for a shop's open button, which sit where it does.
+        const bool bannerUp = house && house->IsBannerVisible() && !(controls && controls->AnyWindowOpen()) &&
+                              !ShopTrigger::AnyButtonShown();
         if (GameObject* b = banner.Get(); b && b->activeSelf() != bannerUp) {
             b->SetActive(bannerUp);
             if (bannerUp && bannerText) bannerText->text = kBannerTexts[static_cast<size_t>(bannerShows++) % kBannerTexts.size()];

@@ -30,6 +30,11 @@ void ShopTrigger::OpenShop() {
 
 void ShopTrigger::ShowButton(bool shown) {
     if (GameObject* button = buttonUI) button->SetActive(shown);
+    const bool up = shown && buttonUI;
+    if (up != showing) buttonsShown += up ? 1 : -1;
+    showing = up;
 }
+
+void ShopTrigger::OnDestroy() { ShowButton(false); }
 
 }  // namespace verdant

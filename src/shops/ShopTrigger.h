@@ -25,13 +25,19 @@ public:
 
     /// Shows the window and hides the button (the button's click handler).
     void OpenShop();
+    /// True while any approach zone shows its button (the ad banner keeps clear of it).
+    static bool AnyButtonShown() { return buttonsShown > 0; }
 
     void Start() override;
+    void OnDestroy() override;
     void OnTriggerEnter(Collider& other) override;
     void OnTriggerExit(Collider& other) override;
 
 private:
     void ShowButton(bool shown);
+
+    static inline int buttonsShown = 0;  // zones whose button is up now, across the scene
+    bool showing = false;
 };
 
 }  // namespace verdant

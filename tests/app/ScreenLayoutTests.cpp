@@ -100,6 +100,45 @@ TEST_P(ScreenLayoutTest, NoControlOfTheRealScreenCoversAnother) {
     }
 }
 
+TEST(ScreenLayoutTest, TheAdBannerStepsAsideForAShopsOpenButton) {
+    Screen::SetSize(1280, 720);
+    SceneManager::ClearRegistry();
+    ::verdant::testing::TempFolder folder;
+    SkipFirstRunGuide(folder.Path());
+    LaunchOptions o;
+    o.profileFolder = folder.Path();
+    o.headless = true;
+    o.logToFile = false;
+    o.skipStartup = true;
+    o.seed = 5;
+    std::ostringstream out;
+    bool bannerAtStart = false, bannerAtStall = true;
+    {
+        GameLaunch launch(o);
+        HeadlessScriptDriver driver(launch);
+        ScriptRunner runner(driver, out);
+        auto bannerShown = [&] {
+            GameObject* strip = launch.runtime().world().Find("HouseBanner");
+            return strip && strip->activeInHierarchy();
+        };
+        std::istringstream start("wait 2\n");
+        EXPECT_EQ(runner.Run(start), kScriptOk) << out.str();
+        bannerAtStart = bannerShown();
+        // At the seed stall the stall's open button stands where the strip does.
+        std::istringstream stall("ui-click GameScreenCanvas/SeedsButton\nwait-for ui SeedShopZoneCanvas/OpenButton 10\n"
+                                 "frames 2\n");
+        EXPECT_EQ(runner.Run(stall), kScriptOk) << out.str();
+        bannerAtStall = bannerShown();
+        launch.Quit();
+    }
+    SceneManager::ClearRegistry();
+    InventoryManager::OnItemSelected.RemoveAllListeners();
+    Money::OnCoinsChanged.RemoveAllListeners();
+    Random::ClearQueuedRolls();
+    EXPECT_TRUE(bannerAtStart);
+    EXPECT_FALSE(bannerAtStall);
+}
+
 INSTANTIATE_TEST_SUITE_P(Screens, ScreenLayoutTest,
                          ::testing::Values(LayoutCase{false, 1280, 720}, LayoutCase{false, 1024, 768},
                                            LayoutCase{true, 1280, 720}, LayoutCase{true, 2400, 1080}),
