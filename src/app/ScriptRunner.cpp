@@ -238,12 +238,8 @@ void ScriptRunner::SetHeldKeys(const std::set<KeyCode>& wanted) {
 
 bool ScriptRunner::WalkTo(Vec3 target, std::string& error) {
     input();
-    // Game time: on a loaded machine a window's frames are few and long, and the player walks no
-    // farther in a real second than the capped frames let it.
-    const double start = driver.game().runtime().world().clock().time;
+    const double start = driver.game().runtime().world().clock().unscaledTime;
     float distance = 0.0f;
-    float closest = kInfinity;
-    bool overshot = false;
     while (true) {
         GameManager* manager = GameManager::Instance;
         GameObject* player = manager ? manager->player.Get() : nullptr;
@@ -256,15 +252,8 @@ bool ScriptRunner::WalkTo(Vec3 target, std::string& error) {
         const float dx = target.x - at.x;
         const float dz = target.z - at.z;
         distance = std::sqrt(dx * dx + dz * dz);
-        const double walked = driver.game().runtime().world().clock().time - start;
+        const double walked = driver.game().runtime().world().clock().unscaledTime - start;
         if (distance <= kWalkArrival || walked >= kWalkTimeout) break;
-        // Long frames (a loaded machine) carry the player past the point: once a step has taken it
-        // farther away, it is as close as frames that long can bring it.
-        if (distance > closest && closest < 4.0f * kWalkArrival) {
-            overshot = true;
-            break;
-        }
-        closest = std::min(closest, distance);
 
         // The way to go in the camera's view, flattened onto the ground: W is the camera's forward.
         Vec3 forward = Vec3::forward;
@@ -291,26 +280,7 @@ bool ScriptRunner::WalkTo(Vec3 target, std::string& error) {
         }
     }
     SetHeldKeys({});
-    // Let the player come to a stop, so what the next line sees does not move on under it.
-    GameManager* walker = GameManager::Instance;
-    Vec3 last = walker && walker->player ? walker->player->transform().position() : Vec3();
-    for (int i = 0; i < kSettleFrames; ++i) {
-        if (!Frames(1, error)) return false;
-        GameManager* m = GameManager::Instance;
-        GameObject* p = m ? m->player.Get() : nullptr;
-        if (!p) break;
-        const Vec3 now = p->transform().position();
-        const float dx = now.x - last.x;
-        const float dz = now.z - last.z;
-        last = now;
-        if (dx * dx + dz * dz < 1e-6f) break;
-    }
-    if (overshot) {
-        char text[160];
-        std::snprintf(text, sizeof text, "[Script] walk-to came within %.2f m of (%.2f, %.2f); frames this long carried it on to %.2f m.",
-                      closest, target.x, target.z, distance);
-        Log::Debug(text);
-    } else if (distance > kWalkArrival) {
+    if (distance > kWalkArrival) {
         char text[160];
         std::snprintf(text, sizeof text, "[Script] walk-to stopped %.2f m short of (%.2f, %.2f) after %.0f s.",
                       distance, target.x, target.z, kWalkTimeout);

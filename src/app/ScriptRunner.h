@@ -19,7 +19,7 @@
 // them sees what they did. With --touch, clicks and taps are a finger on the screen. In a window the
 // real pointer and focus changes reach the game too (losing the focus lets go of everything held).
 // `wait S` counts the seconds the frames took: frames of 1/60 s headless, real time in a window;
-// `walk-to` and `wait-for` count game time (which a slow frame advances by at most a third of a second).
+// `wait-for` counts game time (which a slow frame advances by at most a third of a second).
 // `wait-for` runs frames until a UI element is shown or a count holds (ScriptWaitFor.h), so a script
 // need not guess how long something takes on a slow machine. `restart` and `kill` answer once the
 // new game's first frame has run.
@@ -61,8 +61,6 @@ public:
     static constexpr double kWalkTimeout = 20.0;
     /// Distance in metres at which walk-to has arrived.
     static constexpr float kWalkArrival = 1.0f;
-    /// Frames walk-to runs at most after letting go of the keys, for the player to stop.
-    static constexpr int kSettleFrames = 60;
     /// Log lines kept for the next `print log` at most (the oldest go first).
     static constexpr size_t kMaxLogLines = 10000;
 

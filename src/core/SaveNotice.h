@@ -14,7 +14,7 @@ namespace verdant {
 class SaveNotice : public Component {
 public:
     /// The text shown.
-    static constexpr const char* kText = "Progress cannot be saved right now - keep the game open, it keeps trying";
+    static constexpr const char* kText = "Progress cannot be saved right now; the game keeps trying";
 
     Ref<GameObject> notice;  ///< the label's object, shown while saving fails
 
