@@ -280,19 +280,31 @@ GameObject& BuildSignpost(Vec3 position, float yawDegrees, std::string_view text
         PropKit::Cone(b, Vec3(0, 2.36f, 0), 0.12f, 0.12f, 4, kWoodDark, Euler(0, 45.0f, 0));
         return PropKit::Finish(b, "Signpost", 0.03f, 12);
     });
-    // An arrow board pointing along +x, its face toward +z, drawn on its own like the stalls' signs.
+    // An arrow board pointing along +x, cream on both sides with a dark border, hung from the
+    // post at its back end so the post never crosses the lettering, drawn on its own like the stalls'
+    // signs.
     MeshPtr board = PropLibrary::Get().GetMesh("SignpostBoard", [] {
         MeshBuilder b;
-        PropKit::RoundBox(b, Vec3(0.1f, 0, 0.03f), Vec3(1.5f, 0.5f, 0.07f), 0.03f, kSignBoard);
-        PropKit::Box(b, Vec3(0.85f, 0, 0.03f), Vec3(0.36f, 0.36f, 0.07f), kSignBoard, Euler(0, 0, 45.0f));
+        // The dark rim is thinner than the cream board, so it shows only as a border on both sides.
+        PropKit::RoundBox(b, Vec3(0.1f, 0, 0), Vec3(1.5f, 0.5f, 0.09f), 0.03f, kSignBoard);
+        PropKit::Box(b, Vec3(0.85f, 0, 0), Vec3(0.36f, 0.36f, 0.09f), kSignBoard, Euler(0, 0, 45.0f));
         PropKit::Box(b, Vec3(0.1f, 0, 0.0f), Vec3(1.6f, 0.58f, 0.03f), kWoodDark);
         return PropKit::Finish(b, "SignpostBoard", 0.0f);
     });
     GameObject& sign = PropKit::MakeObject("Signpost", parent, position, yawDegrees);
     PropKit::Draw(sign, mesh);
-    PropKit::DrawnChild(sign, "Board", board, Vec3(0.0f, 1.85f, 0.07f), Quat::identity, PropKit::SignBoardMaterial());
+    constexpr float kBoardX = 0.62f;  // the board's back end rests on the post
+    constexpr float kBoardZ = 0.13f;  // in front of the post
+    PropKit::DrawnChild(sign, "Board", board, Vec3(kBoardX, 1.85f, kBoardZ), Quat::identity,
+                        PropKit::SignBoardMaterial());
     PropKit::Solid(sign, Vec3(0.0f, 1.15f, 0.0f), Vec3(0.25f, 2.3f, 0.25f));
-    PropKit::Label(sign, kSign, text, Vec3(0.05f, 1.85f, 0.2f), 0.32f, kSignText);
+    // The lettering lies on both faces, each read from its own side (and hidden from the other).
+    TextMesh& front = PropKit::Label(sign, kSign, text, Vec3(kBoardX + 0.05f, 1.85f, kBoardZ + 0.061f), 0.32f, kSignText);
+    front.faceCamera = false;
+    front.transform().SetLocalRotation(Euler(0.0f, 180.0f, 0.0f));
+    TextMesh& back = PropKit::Label(sign, "SignBack", text, Vec3(kBoardX + 0.05f, 1.85f, kBoardZ - 0.061f), 0.32f,
+                                    kSignText);
+    back.faceCamera = false;
     return sign;
 }
 

@@ -213,7 +213,13 @@ void BuildWelcomeBoard(Vec3 at, Transform* ground) {
         return PropKit::Finish(b, "WelcomeBoard", 0.02f, 5);
     }();
     PropKit::Draw(board, mesh);
-    PropKit::Label(board, "Text", "Welcome!", Vec3(0, 1.35f, 0.06f), 0.3f, Color(0.35f, 0.22f, 0.12f));
+    // Lettering on both faces of the board, each read from its own side.
+    TextMesh& front = PropKit::Label(board, "Text", "Welcome!", Vec3(0, 1.35f, 0.045f), 0.3f, Color(0.35f, 0.22f, 0.12f));
+    front.faceCamera = false;
+    front.transform().SetLocalRotation(Euler(0.0f, 180.0f, 0.0f));
+    TextMesh& back = PropKit::Label(board, "TextBack", "Welcome!", Vec3(0, 1.35f, -0.045f), 0.3f,
+                                    Color(0.35f, 0.22f, 0.12f));
+    back.faceCamera = false;
     board.AddComponent<LookAtPlayerY>().returnDistance = 8.0f;
 }
 

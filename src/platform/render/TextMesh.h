@@ -25,6 +25,10 @@ public:
     Color color = Color::white;                  ///< colour of the glyphs
     TextAnchor anchor = TextAnchor::UpperLeft;   ///< point of the block placed at the object
     TextAlignment alignment = TextAlignment::Left;  ///< alignment of lines within the block
+    /// True: the text turns to face the camera (labels over heads and prices). False: it lies in its
+    /// object's plane like paint on a board, read by a viewer looking along the object's forward, and
+    /// is not drawn for a viewer behind it (a two-sided sign carries one text a side).
+    bool faceCamera = true;
 
     /// Number of lines of text (0 for empty text).
     int LineCount() const;

@@ -262,5 +262,44 @@ TEST_F(SceneLookTest, WorldTextFacesTheCamera) {
     EXPECT_NEAR(span(), side, 3);
 }
 
+TEST_F(SceneLookTest, PaintedWorldTextLiesOnItsObjectAndHidesFromBehind) {
+    VERDANT_OPEN_OR_SKIP();
+    // Read by a viewer looking along the text's forward (+z): the camera stands on its -z side.
+    Camera& camera = MakeCamera(Vec3(0.0f, 0.0f, -5.0f), Vec3::zero);
+    TextMesh& label = GameObject::Create("Board").AddComponent<TextMesh>();
+    label.text = "Seeds";
+    label.fontSize = 40;
+    label.characterSize = 0.25f;
+    label.anchor = TextAnchor::MiddleCenter;
+    label.color = Color::white;
+    label.faceCamera = false;
+    auto span = [&]() {
+        int lo = width, hi = -1;
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                if (Pixel(x, y).r > 128) {
+                    lo = std::min(lo, x);
+                    hi = std::max(hi, x);
+                }
+            }
+        }
+        return hi - lo;
+    };
+    Draw();
+    EXPECT_EQ(renderer->stats().glyphs, 5);
+    const int front = span();
+    EXPECT_GT(front, 20);
+    // From 60 degrees aside it is foreshortened like paint, not turned toward the camera.
+    camera.transform().SetPosition(Vec3(5.0f * std::sin(1.047f), 0.0f, -5.0f * std::cos(1.047f)));
+    camera.transform().LookAt(Vec3::zero);
+    Draw();
+    EXPECT_LT(span(), front * 0.7f);
+    // From behind: nothing.
+    camera.transform().SetPosition(Vec3(0.0f, 0.0f, 5.0f));
+    camera.transform().LookAt(Vec3::zero);
+    Draw();
+    EXPECT_EQ(renderer->stats().glyphs, 0);
+}
+
 }  // namespace
 }  // namespace verdant

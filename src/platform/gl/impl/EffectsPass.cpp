@@ -206,6 +206,14 @@ void EffectsPass::AddText(const TextMesh& t, const ViewInfo& view, GlContext& ct
     font.LayoutText(t.text, size, t.lineSpacing, 0.0f, layout);
     Vec2 pivot = TextAnchorPivot(t.anchor);
     glm::vec3 right = view.right * k, up = view.up * k;
+    if (!t.faceCamera) {
+        // Painted on its object: its own axes, and nothing to see from behind.
+        const glm::vec3 forward = glm::vec3(t.transform().forward());
+        const glm::vec3 toText = view.orthographic ? view.forward : origin - view.position;
+        if (glm::dot(forward, toText) <= 0.0f) return;
+        right = glm::vec3(t.transform().right()) * k;
+        up = glm::vec3(t.transform().up()) * k;
+    }
     float blockTop = (1.0f - pivot.y) * layout.size.y;  // the block's top above the anchor point
     float blockLeft = -pivot.x * layout.size.x;
     float g = size / static_cast<float>(bucket);  // font pixels per baked pixel
