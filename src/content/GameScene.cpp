@@ -14,6 +14,7 @@
 #include "content/SkyContent.h"
 #include "content/TutorialSteps.h"
 #include "content/WardrobeScreen.h"
+#include "content/WelcomeBack.h"
 #include "content/WorldProps.h"
 #include "core/GameManager.h"
 #include "core/SceneController.h"
@@ -364,6 +365,9 @@ void Build() {
     adsOptions.zonePosition = Vec3(0.0f, 1.0f, -6.5f);
     AdsScreen::Build(adsOptions);
     BuildGoodsShops(screen, places);
+    // After time away: what ripened meanwhile.
+    WelcomeBack& welcome = WelcomeBack::Build(nullptr);
+    if (GameScreenControls* controls = screen.controls.Get()) controls->windows.push_back({welcome.panel, Vec2(560, 220)});
     GardenScreen::Build(gm, &plantTools, screen.controls.Get(), LayerMask::Of(GameLayers::kPlantable));
 }
 

@@ -517,6 +517,7 @@ void SaveSystem::Restore() {
     float away = static_cast<float>(awayDuration.count());
     if (!(away > 0.0f)) away = 0.0f;
     away = std::min(away, StoredValues::kMaxSeconds);
+    secondsAwayAtLoad = away;
     std::set<std::string> unknown;
 
     std::unordered_map<std::string, Ref<FruitPlantSpawner>> spawnersById;

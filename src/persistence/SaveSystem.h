@@ -75,6 +75,8 @@ public:
     void CreditTimeAway(float seconds);
     /// True once Load has run.
     bool IsLoaded() const { return loaded; }
+    /// Seconds of growth the last Load credited for the time the game was closed (0 without a save).
+    float SecondsAwayAtLoad() const { return secondsAwayAtLoad; }
 
     void Awake() override;
     void Start() override;
@@ -95,6 +97,7 @@ private:
     SaveData kept;               // stored records of items the catalogue does not know, written back as read
     bool saveQueued = false;     // a save is due at the end of this frame
     bool loaded = false;         // Load has run
+    float secondsAwayAtLoad = 0.0f;  // what the last Load credited
     bool loading = false;        // Load is running
     bool savePending = false;    // a save was asked for while it could not be made
     bool isDuplicate = false;    // a second save system that removed itself
