@@ -42,6 +42,14 @@ TEST(NewcomerWindowTest, TheFirstMinutesPlayInTheWindowAndTheScreenShowsTheGame)
     // machine or a software renderer only makes it take longer.
     const std::string here = __FILE__;
     std::string script = Read(here.substr(0, here.find_last_of('/')) + "/scripts/new_player.txt");
+    // At a few frames a second (a software renderer on a loaded machine) a walk overshoots its point
+    // and can leave the player out of the collect button's reach, so the window run picks the carrot
+    // with a tap from where it planted it (the headless runs keep the collect button).
+    const std::string collect = "walk-to -6 12\nwait-for ui GameScreenCanvas/SideControls/CollectButton 30\n"
+                                "ui-click GameScreenCanvas/SideControls/CollectButton\n";
+    const size_t at = script.find(collect);
+    ASSERT_NE(at, std::string::npos) << "the newcomer's script no longer collects as this test expects";
+    script.replace(at, collect.size(), "tap-world -6 0.15 12\n");
     const fs::path shot = work / "end.png";
     script += "screenshot " + shot.string() + "\n";
     std::ofstream(work / "script.txt") << script;
