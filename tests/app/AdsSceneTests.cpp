@@ -14,6 +14,7 @@
 #include "platform/random/Random.h"
 #include "platform/render/Screen.h"
 #include "support/ProfilePresets.h"
+#include "support/RealGame.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -43,26 +44,10 @@ protected:
 
     /// Plays the script on the real game from a fresh profile; the printed lines.
     std::vector<std::string> Play(const std::string& script, bool noAds, int& status) {
-        LaunchOptions o;
-        o.profileFolder = folder.Path();
-        SkipFirstRunGuide(folder.Path());
-        o.headless = true;
-        o.logToFile = false;
-        o.skipStartup = true;
-        o.noAds = noAds;
-        o.seed = 5;
-        GameLaunch launch(o);
-        HeadlessScriptDriver driver(launch);
-        std::ostringstream out;
-        {
-            ScriptRunner runner(driver, out);
-            std::istringstream in(script);
-            status = runner.Run(in);
-        }
-        launch.Quit();
+        const std::string printed = PlayRealGame(folder.Path(), script, {.noAds = noAds, .pastGuide = true}, status);
         std::vector<std::string> lines;
-        std::istringstream printed(out.str());
-        for (std::string line; std::getline(printed, line);) lines.push_back(line);
+        std::istringstream in(printed);
+        for (std::string line; std::getline(in, line);) lines.push_back(line);
         return lines;
     }
 

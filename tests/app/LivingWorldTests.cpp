@@ -9,6 +9,7 @@
 #include "platform/core/Engine.h"
 #include "platform/random/Random.h"
 #include "platform/render/Screen.h"
+#include "support/RealGame.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -42,20 +43,7 @@ protected:
     }
 
     std::string Play(const std::string& script, int& status) {
-        LaunchOptions o;
-        o.profileFolder = folder.Path();
-        o.headless = true;
-        o.logToFile = false;
-        o.skipStartup = true;
-        o.seed = 11;
-        GameLaunch launch(o);
-        HeadlessScriptDriver driver(launch);
-        std::ostringstream out;
-        ScriptRunner runner(driver, out);
-        std::istringstream in(script);
-        status = runner.Run(in);
-        launch.Quit();
-        return out.str();
+        return PlayRealGame(folder.Path(), script, {.seed = 11}, status);
     }
 
     ::verdant::testing::TempFolder folder;

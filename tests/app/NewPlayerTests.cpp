@@ -14,6 +14,7 @@
 #include "platform/json/Json.h"
 #include "platform/random/Random.h"
 #include "platform/render/Screen.h"
+#include "support/RealGame.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -89,21 +90,7 @@ protected:
 
     /// Plays a script on the real game from a fresh profile; returns what it printed.
     std::string Play(const std::string& script, bool touch, int& status) {
-        LaunchOptions o;
-        o.profileFolder = folder.Path();
-        o.headless = true;
-        o.logToFile = false;
-        o.skipStartup = true;
-        o.touch = touch;
-        o.seed = 11;
-        GameLaunch launch(o);
-        HeadlessScriptDriver driver(launch);
-        std::ostringstream out;
-        ScriptRunner runner(driver, out);
-        std::istringstream in(script);
-        status = runner.Run(in);
-        launch.Quit();
-        return out.str();
+        return PlayRealGame(folder.Path(), script, {.touch = touch, .seed = 11}, status);
     }
 
     ::verdant::testing::TempFolder folder;

@@ -10,6 +10,7 @@
 #include "platform/random/Random.h"
 #include "platform/render/Screen.h"
 #include "support/ProfilePresets.h"
+#include "support/RealGame.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -50,33 +51,16 @@ std::vector<Shown> ListControls(const std::string& answer) {
 TEST_P(ScreenLayoutTest, NoControlOfTheRealScreenCoversAnother) {
     const LayoutCase c = GetParam();
     Screen::SetSize(c.width, c.height);
-    SceneManager::ClearRegistry();
     ::verdant::testing::TempFolder folder;
-    SkipFirstRunGuide(folder.Path());
-    LaunchOptions o;
-    o.profileFolder = folder.Path();
-    o.headless = true;
-    o.logToFile = false;
-    o.skipStartup = true;
-    o.touch = c.touch;
-    o.seed = 5;
-    std::ostringstream out;
-    {
-        GameLaunch launch(o);
-        HeadlessScriptDriver driver(launch);
-        ScriptRunner runner(driver, out);
-        std::istringstream script("wait 1\nui-list\n");
-        EXPECT_EQ(runner.Run(script), kScriptOk) << out.str();
-        launch.Quit();
-    }
-    SceneManager::ClearRegistry();
-    InventoryManager::OnItemSelected.RemoveAllListeners();
-    Money::OnCoinsChanged.RemoveAllListeners();
-    Random::ClearQueuedRolls();
+    int status = -1;
+    const std::string printed =
+        PlayRealGame(folder.Path(), "wait 1\nui-list\n", {.touch = c.touch, .pastGuide = true}, status);
+    EXPECT_EQ(status, kScriptOk) << printed;
+    ForgetRealGame();
     Screen::SetSize(1280, 720);
 
-    const std::vector<Shown> controls = ListControls(out.str());
-    ASSERT_GE(controls.size(), 5u) << out.str();
+    const std::vector<Shown> controls = ListControls(printed);
+    ASSERT_GE(controls.size(), 5u) << printed;
     // A control covered by another drops out of the list: the pointer cannot reach it.
     std::vector<std::string> expected = {"GameScreenCanvas/SeedsButton", "GameScreenCanvas/GardenButton",
                                          "GameScreenCanvas/SellButton", "GameScreenCanvas/WardrobeButton",

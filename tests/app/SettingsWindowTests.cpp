@@ -9,6 +9,7 @@
 #include "platform/core/Engine.h"
 #include "platform/random/Random.h"
 #include "platform/render/Screen.h"
+#include "support/RealGame.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -22,37 +23,23 @@ namespace {
 
 TEST(SettingsWindowTest, OpensFromTheScreenAndEscapeAndKeepsASliderAcrossARestart) {
     Screen::SetSize(1280, 720);
-    SceneManager::ClearRegistry();
     ::verdant::testing::TempFolder folder;
-    LaunchOptions o;
-    o.profileFolder = folder.Path();
-    o.headless = true;
-    o.logToFile = false;
-    o.skipStartup = true;
-    o.seed = 5;
-    std::ostringstream out;
-    {
-        GameLaunch launch(o);
-        HeadlessScriptDriver driver(launch);
-        ScriptRunner runner(driver, out);
-        // The music slider pressed in its middle; its handle is where the value is, so press the track.
-        std::istringstream script(
-            "wait 0.5\nprint settings\nui-click GameScreenCanvas/SettingsButton\nwait 0.2\n"
-            "ui-click SettingsCanvas/SettingsWindow/MusicSlider\nwait 0.2\nprint settings\nui-list\n"
-            "key press Escape\nwait 0.2\nui-list\nkey press Escape\nwait 0.2\n"
-            "ui-click SettingsCanvas/SettingsWindow/Close\nwait 0.2\nrestart\nwait 0.5\nprint settings\n");
-        EXPECT_EQ(runner.Run(script), kScriptOk) << out.str();
-        launch.Quit();
-    }
-    SceneManager::ClearRegistry();
-    InventoryManager::OnItemSelected.RemoveAllListeners();
-    Money::OnCoinsChanged.RemoveAllListeners();
-    Random::ClearQueuedRolls();
+    // The music slider pressed in its middle; its handle is where the value is, so press the track.
+    int status = -1;
+    const std::string printed = PlayRealGame(
+        folder.Path(),
+        "wait 0.5\nprint settings\nui-click GameScreenCanvas/SettingsButton\nwait 0.2\n"
+        "ui-click SettingsCanvas/SettingsWindow/MusicSlider\nwait 0.2\nprint settings\nui-list\n"
+        "key press Escape\nwait 0.2\nui-list\nkey press Escape\nwait 0.2\n"
+        "ui-click SettingsCanvas/SettingsWindow/Close\nwait 0.2\nrestart\nwait 0.5\nprint settings\n",
+        {}, status);
+    EXPECT_EQ(status, kScriptOk) << printed;
+    ForgetRealGame();
 
     std::vector<std::string> lines;
-    std::istringstream printed(out.str());
-    for (std::string line; std::getline(printed, line);) lines.push_back(line);
-    ASSERT_EQ(lines.size(), 5u) << out.str();
+    std::istringstream printedLines(printed);
+    for (std::string line; std::getline(printedLines, line);) lines.push_back(line);
+    ASSERT_EQ(lines.size(), 5u) << printed;
     EXPECT_EQ(lines[0], R"({"settings":{"music":1.0,"sound":1.0,"sentivity":0.1}})") << "a first start: the defaults";
     EXPECT_EQ(lines[1], R"({"settings":{"music":0.5,"sound":1.0,"sentivity":0.1}})") << "the middle of the track";
     EXPECT_NE(lines[2].find("SettingsCanvas/SettingsWindow/Close"), std::string::npos) << "open";
