@@ -95,15 +95,17 @@ TEST(RipePlantWindowTest, RipeFruitsAtTheDefaultViewAreBigEnoughToSeeAndTap) {
     const std::string save = "{\"timestamp\":5251020000000000000,\"seeds\":[],\"fruits\":[],\"spawners\":[{\"spawnerID\":"
                              "\"ripe-strawberry\",\"slots\":[" + slots + "]}],\"fruitPlants\":[{\"itemId\":\"Strawberry\","
                              "\"position\":{\"x\":1.3,\"y\":0.03,\"z\":7.4},\"scaleFactor\":1.0}],\"decors\":[]}";
-    // Strawberries weigh at most 1.5 kg and grow 20 s a kilogram: 31 s of play ripens every one. The
-    // game is ended with kill, not restart: a quit would save the garden it has over the stored one.
-    // The shots are taken under the clear day sky, past the first-run guide, at a fixed quality (the
-    // renderer's own choice would follow the machine's load).
+    // Strawberries weigh at most 1.5 kg and grow 20 s a kilogram; the script waits in game time until
+    // all six are ripe, so a slow machine only takes longer. The game is ended with kill, not restart:
+    // a quit would save the garden it has over the stored one. The shots are taken under the clear day
+    // sky, past the first-run guide, at a fixed quality (the renderer's own choice would follow the
+    // machine's load).
     std::ofstream(work / "script.txt") << "wait 1\nstore set-int first_open_tutor 1\nstore set-string quality medium\n"
                                         << "store set-string GAME_SAVE " << save
                                         << "\nframes 1\nkill\nsky set day\nwait 0.5\n"
                                         << "ui-click GameScreenCanvas/GardenButton\nwait 0.5\n"
-                                        << "screenshot " << (work / "before.png").string() << "\nwait 31\nprint garden\n"
+                                        << "screenshot " << (work / "before.png").string()
+                                        << "\nwait-for ripe >= 6 120\nframes 2\nprint garden\n"
                                         << "screenshot " << (work / "ripe.png").string() << "\n";
     std::ofstream(work / "lsan.supp") << "leak:libdbus-1.so\n";
     const std::string command = "LSAN_OPTIONS=suppressions='" + (work / "lsan.supp").string() +
