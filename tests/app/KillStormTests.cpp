@@ -114,7 +114,13 @@ std::string Hex(uint64_t value) {
 }
 
 TEST(KillStormTest, AfterEveryKillTheProfileHoldsExactlyAStateTheGamePrintedAtAFramesCommit) {
+    // Under AddressSanitizer every start of the game costs several seconds, so the sanitizer pass
+    // kills a third as often; the plain pass keeps the whole storm.
+#if defined(__SANITIZE_ADDRESS__)
+    constexpr int kKills = 10;
+#else
     constexpr int kKills = 30;
+#endif
     const auto started = std::chrono::steady_clock::now();
     ::verdant::testing::TempFolder work;
     ASSERT_FALSE(work.Path().empty());
