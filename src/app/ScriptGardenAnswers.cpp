@@ -18,19 +18,25 @@ bool WriteGoodsShop(JsonWriter& w, const std::string& which, std::string& error)
         error = "there is no " + which + " shop in this scene";
         return false;
     }
+    WriteStock(w, shop->currentStock, shop->NextRefreshTime());
+    return true;
+}
+
+void WriteStock(JsonWriter& w, const std::map<std::string, int, std::less<>>& stock, float nextRefreshTime) {
     w.Key("shop");
     w.BeginArray();
+    // In the shop's own order: catalogue order.
     if (const InventoryManager* inventory = InventoryManager::Instance) {
         for (const Item* item : inventory->itemDefinitions) {
             if (!item) continue;
-            auto stock = shop->currentStock.find(item->def.id);
-            if (stock == shop->currentStock.end()) continue;
+            auto units = stock.find(item->def.id);
+            if (units == stock.end()) continue;
             w.Element();
             w.BeginObject();
             w.Key("id");
             w.String(item->def.id);
             w.Key("count");
-            w.Int(stock->second);
+            w.Int(units->second);
             w.Key("price");
             w.Int(item->def.priceToBuy);
             w.Key("rarity");
@@ -40,8 +46,7 @@ bool WriteGoodsShop(JsonWriter& w, const std::string& which, std::string& error)
     }
     w.EndArray();
     w.Key("next_restock_s");
-    w.Float(static_cast<float>(shop->NextRefreshTime() - Time::time()));
-    return true;
+    w.Float(static_cast<float>(nextRefreshTime - Time::time()));
 }
 
 bool WritePlots(JsonWriter& w, std::string& error) {

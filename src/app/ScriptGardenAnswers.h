@@ -6,6 +6,7 @@
 // Each writes its members into an object already begun; false with error set when the scene has none.
 #pragma once
 
+#include <map>
 #include <string>
 
 namespace verdant {
@@ -15,6 +16,9 @@ class JsonWriter;
 namespace ScriptGardenAnswers {
 /// The tool ("tools") or decoration ("decor") shop's stock, in the shop's order.
 bool WriteGoodsShop(JsonWriter& w, const std::string& which, std::string& error);
+/// Writes "shop" (every stocked item in catalogue order: id, count, price, rarity) and "next_restock_s",
+/// the answer of every `print shop`.
+void WriteStock(JsonWriter& w, const std::map<std::string, int, std::less<>>& stock, float nextRefreshTime);
 /// Every plot of the player's garden: free ones unlocked at price 0, then as the scene lists them.
 bool WritePlots(JsonWriter& w, std::string& error);
 /// Every stone and tree still standing in the garden.

@@ -560,30 +560,7 @@ bool ScriptRunner::Print(const ScriptCommand& c, std::string& error) {
             error = "there is no seed shop in this scene";
             return false;
         }
-        w.Key("shop");
-        w.BeginArray();
-        // In the shop's own order: catalogue order.
-        if (const InventoryManager* inventory = InventoryManager::Instance) {
-            for (const Item* item : inventory->itemDefinitions) {
-                if (!item) continue;
-                auto stock = shop->currentStock.find(item->def.id);
-                if (stock == shop->currentStock.end()) continue;
-                w.Element();
-                w.BeginObject();
-                w.Key("id");
-                w.String(item->def.id);
-                w.Key("count");
-                w.Int(stock->second);
-                w.Key("price");
-                w.Int(item->def.priceToBuy);
-                w.Key("rarity");
-                w.String(ToString(item->def.rarity));
-                w.EndObject();
-            }
-        }
-        w.EndArray();
-        w.Key("next_restock_s");
-        w.Float(static_cast<float>(shop->NextRefreshTime() - Time::time()));
+        ScriptGardenAnswers::WriteStock(w, shop->currentStock, shop->NextRefreshTime());
     } else if (what == "player") {
         GameManager* manager = GameManager::Instance;
         GameObject* player = manager ? manager->player.Get() : nullptr;
