@@ -286,9 +286,11 @@ GameObject& BuildSignpost(Vec3 position, float yawDegrees, std::string_view text
     MeshPtr board = PropLibrary::Get().GetMesh("SignpostBoard", [] {
         MeshBuilder b;
         // The dark rim is thinner than the cream board, so it shows only as a border on both sides.
+        // It comes first: the board draws with the see-through pass, which keeps no depth, so
+        // whatever is added later paints over what came before.
+        PropKit::Box(b, Vec3(0.1f, 0, 0.0f), Vec3(1.6f, 0.58f, 0.03f), kWoodDark);
         PropKit::RoundBox(b, Vec3(0.1f, 0, 0), Vec3(1.5f, 0.5f, 0.09f), 0.03f, kSignBoard);
         PropKit::Box(b, Vec3(0.85f, 0, 0), Vec3(0.36f, 0.36f, 0.09f), kSignBoard, Euler(0, 0, 45.0f));
-        PropKit::Box(b, Vec3(0.1f, 0, 0.0f), Vec3(1.6f, 0.58f, 0.03f), kWoodDark);
         return PropKit::Finish(b, "SignpostBoard", 0.0f);
     });
     GameObject& sign = PropKit::MakeObject("Signpost", parent, position, yawDegrees);
