@@ -300,6 +300,7 @@ void Build() {
     GameObject& player = builder.BuildPlayer(kPlayerStart, playerOptions);
     CameraOptions cameraOptions;
     cameraOptions.collisionLayers = GameLayers::CameraBlockers();
+    cameraOptions.triggerCollisionLayers = GameLayers::CameraOnly();
     cameraOptions.offset = Vec3(0.0f, 3.0f, -6.5f);  // about 7 m: close enough for crops to read
     Camera& camera = builder.BuildCamera(cameraOptions);
     gm.player = &player;

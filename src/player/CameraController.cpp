@@ -21,6 +21,9 @@ constexpr float kWallProbeRadius = 0.2f;
 constexpr float kWallMinDistance = 1.0f;
 constexpr float kNoWallStepAbovePitch = 40.0f;
 constexpr float kWheelStep = 0.1f;  // one wheel step is a tenth of zoomSpeed
+constexpr float kCrownClearance = 0.05f;  // how far the camera keeps from a crown it had to step out of
+constexpr float kCrownStep = 0.25f;       // metres per step in toward the player
+constexpr int kMaxCrownSteps = 80;        // 20 m: more than any zoom
 
 // Pitch from Euler angles in [0, 360) to (-180, 180], so that a player tipped a hair backwards
 // does not read as a pitch of 359 degrees.
@@ -133,15 +136,37 @@ void CameraController::PlaceThirdPerson() {
 }
 
 void CameraController::WallStep() {
-    if (rotationY > kNoWallStepAbovePitch) return;
+    const bool solidsBlock = rotationY <= kNoWallStepAbovePitch;
+    if (!solidsBlock && triggerCollisionLayers.value == 0) return;
     Vec3 o = PlayerPosition() + Vec3(0.0f, cameraYOffset, 0.0f);
     Vec3 toCamera = transform().position() - o;
     Vec3 d = toCamera.Magnitude() <= 0.00001f ? Vec3::zero : toCamera.Normalized();
     float distance = currentZoom;
-    RaycastHit hit;
-    LayerMask mask(collisionLayers.value & ~ignoreCollisionLayers.value);
-    if (d.SqrMagnitude() > 0.0f && Physics::SphereCast(o, kWallProbeRadius, d, hit, currentZoom, mask)) {
-        distance = std::max(Distance(hit.point, o), kWallMinDistance) - kWallProbeRadius;
+    if (d.SqrMagnitude() > 0.0f) {
+        auto blockedAt = [&](const RaycastHit& hit) {
+            // The probe's centre where it touches the blocker: the 1 m minimum holds only where the
+            // camera stays in front of the blocker, so a wall right behind the player is not passed.
+            const float wanted = std::max(Distance(hit.point, o), kWallMinDistance) - kWallProbeRadius;
+            distance = std::min(distance, std::min(wanted, hit.distance));
+        };
+        RaycastHit hit;
+        LayerMask mask(collisionLayers.value & ~ignoreCollisionLayers.value);
+        if (solidsBlock && Physics::SphereCast(o, kWallProbeRadius, d, hit, currentZoom, mask)) blockedAt(hit);
+        if (triggerCollisionLayers.value != 0 &&
+            Physics::SphereCast(o, kWallProbeRadius, d, hit, currentZoom, triggerCollisionLayers,
+                                QueryTriggerInteraction::Collide)) {
+            blockedAt(hit);
+        }
+        // A cast that starts touching a crown does not see that crown, and may stop inside it on the
+        // next: step in toward the player until the camera is out of the leaves.
+        auto inCrown = [&](float along) {
+            return Physics::CheckSphere(o + d * along, kCrownClearance, triggerCollisionLayers, QueryTriggerInteraction::Collide);
+        };
+        if (triggerCollisionLayers.value != 0) {
+            for (int step = 0; step < kMaxCrownSteps && distance > 0.0f && inCrown(distance); ++step) {
+                distance = std::max(distance - kCrownStep, 0.0f);
+            }
+        }
     }
     transform().SetPosition(o + d * distance);
     transform().LookAt(o);

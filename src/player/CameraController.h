@@ -15,8 +15,12 @@
 // below firstPersonThreshold switches to first person, and zooming out in first person comes back
 // to third person at minZoom.
 //
-// The wall step looks at collisionLayers minus ignoreCollisionLayers; keep the player's own layer
-// out of it (its capsule would otherwise pull the camera in at once).
+// The wall step looks at the solids of collisionLayers minus ignoreCollisionLayers; keep the player's
+// own layer out of it (its capsule would otherwise pull the camera in at once). It also looks at the
+// triggers of triggerCollisionLayers: shapes only the camera sees, such as tree crowns, which the
+// player walks under and the bots walk through. A blocked camera stops where its probe touches the
+// blocker, never behind it, also when the blocker is closer than the usual 1 m minimum (a player
+// backed against a wall). Crowns are looked at whatever the pitch; solids only up to 40 degrees.
 #pragma once
 
 #include "platform/core/Engine.h"
@@ -52,6 +56,7 @@ public:
     bool isJoystick = false;               ///< set by ChangeStateJoystick
     LayerMask collisionLayers;             ///< layers that block the camera
     LayerMask ignoreCollisionLayers;       ///< layers taken out of collisionLayers
+    LayerMask triggerCollisionLayers;      ///< layers whose triggers block the camera too (tree crowns)
     Rect touchAreaRect;                    ///< screen pixels of touchAreaImage, taken when started
     float rotationY = 0.0f;                ///< pitch, degrees
     float rotationX = 0.0f;                ///< yaw, degrees

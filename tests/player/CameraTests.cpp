@@ -132,32 +132,78 @@ TEST_F(CameraTest, OnAPhoneTheMouseDoesNotTurnTheCamera) {
     EXPECT_FLOAT_EQ(orbit->rotationY, 20.0f);  // the builder's start pitch
 }
 
-TEST_F(CameraTest, TheWallStepPullsTheCameraInButNeverCloserThanPointEightMetres) {
+TEST_F(CameraTest, TheWallStepPullsTheCameraInFrontOfAWallAndNeverBehindIt) {
     struct Case {
         const char* what;
-        bool wall;
+        float wallZ;     // where the wall's face is (0: no wall); the wall is 1 m thick behind its face
         float pitch;
         bool fromFeet;   // distance measured from the player's own position instead of the look point
-        float distance;
+        float distance;  // from the look point (or the feet); < 0: the probe rests on the wall's face
     };
     const Case cases[] = {
-        {"open ground", false, 10.0f, false, kOffsetLength},
-        {"wall 0.5 m behind the look point", true, 10.0f, false, 0.8f},
-        {"looking down steeply past the wall", true, 50.0f, true, kOffsetLength},
+        {"open ground", 0.0f, 10.0f, false, kOffsetLength},
+        {"wall 3 m behind the look point", -3.0f, 0.0f, false, -1.0f},
+        {"wall 1 m behind", -1.0f, 10.0f, false, -1.0f},
+        {"wall 0.5 m behind: in front of it, not in it", -0.5f, 10.0f, false, -1.0f},
+        {"looking down steeply past the wall", -0.5f, 50.0f, true, kOffsetLength},
     };
     for (const Case& c : cases) {
         runtime = nullptr;
         runtime = std::make_unique<Runtime>(RuntimeOptions{folder.Path()});
         input = std::make_unique<ScriptedInput>(runtime->world());
         BuildScene();
-        if (c.wall) Box("Wall", Vec3(0, 5, -1.0f), Vec3(10, 20, 1));  // face at z = -0.5, behind the player
+        if (c.wallZ != 0.0f) Box("Wall", Vec3(0, 5, c.wallZ - 0.5f), Vec3(10, 20, 1));
         orbit->rotationY = c.pitch;
         Step(3);
         Vec3 from = c.fromFeet ? Feet() : LookPoint();
-        EXPECT_NEAR(Distance(CameraPosition(), from), c.distance, 0.01f) << c.what;
+        if (c.distance >= 0.0f) {
+            EXPECT_NEAR(Distance(CameraPosition(), from), c.distance, 0.01f) << c.what;
+        } else {
+            // The probe's 0.2 m off the face: never in the wall, however close it stands.
+            EXPECT_NEAR(CameraPosition().z, c.wallZ + 0.2f, 0.01f) << c.what;
+        }
         EXPECT_LT(CameraPosition().z, 0.0f) << c.what << ": behind the player";
         Vec3 toLook = Vec3(LookPoint() - CameraPosition()).Normalized();
         EXPECT_GT(Dot(camera->transform().forward(), toLook), 0.9999f) << c.what << ": looks at the player";
+    }
+}
+
+TEST_F(CameraTest, ATriggerOnTheCameraOnlyLayerKeepsTheCameraOutAtAnyPitchAndNothingElseSeesIt) {
+    constexpr int kCrownLayer = 12;
+    struct Case {
+        const char* what;
+        float pitch;
+        bool onCrownLayer;
+        bool blocks;
+    };
+    const Case cases[] = {
+        {"a crown behind the player, level view", 10.0f, true, true},
+        {"a crown above and behind, looking down steeply", 55.0f, true, true},
+        {"a trigger on another layer is walked through by the camera", 10.0f, false, false},
+    };
+    for (const Case& c : cases) {
+        runtime = nullptr;
+        runtime = std::make_unique<Runtime>(RuntimeOptions{folder.Path()});
+        input = std::make_unique<ScriptedInput>(runtime->world());
+        BuildScene();
+        orbit->triggerCollisionLayers = LayerMask::Of(kCrownLayer);
+        orbit->rotationY = c.pitch;
+        // A ball of 1.5 m on the line from the look point to where the camera would be, 4 m out.
+        const Vec3 orbitAt = Feet() - (Euler(c.pitch, 0.0f, 0.0f) * Vec3::forward) * kOffsetLength;
+        const Vec3 out = Vec3(orbitAt - LookPoint()).Normalized();
+        GameObject& crown = GameObject::Create("Crown");
+        crown.transform().SetPosition(Vec3(glm::vec3(LookPoint()) + glm::vec3(out) * 4.0f));
+        crown.SetLayer(c.onCrownLayer ? kCrownLayer : kDefaultLayer);
+        SphereCollider& ball = crown.AddComponent<SphereCollider>();
+        ball.SetRadius(1.5f);
+        ball.SetTrigger(true);
+        Step(3);
+        const float expected = c.blocks ? 4.0f - 1.5f - 0.2f : kOffsetLength;
+        EXPECT_NEAR(Distance(CameraPosition(), LookPoint()), expected, 0.02f) << c.what;
+        // Taps and the player's own casts ignore triggers: the crown is no target and no floor.
+        RaycastHit hit;
+        EXPECT_FALSE(Physics::Raycast(Ray(crown.transform().position() + Vec3(0, 5, 0), Vec3::down), hit, 4.0f))
+            << c.what << ": a tap from above goes through the crown";
     }
 }
 
