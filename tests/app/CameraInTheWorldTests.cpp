@@ -133,7 +133,7 @@ TEST_F(CameraInTheWorldTest, BesideAnyTreeTheCameraStaysOutOfItsCrownAtAnyPitch)
     auto insideACrown = [](Vec3 p) {
         return Physics::CheckSphere(p, 0.05f, GameLayers::CameraOnly(), QueryTriggerInteraction::Collide);
     };
-    int placements = 0, lookPointInLeaves = 0;
+    int placements = 0, lookPointInLeaves = 0, close = 0;
     for (GameObject* crown : crowns) {
         const Vec3 trunk = crown->transform().parent()->position();
         for (float angle : {0.0f, 90.0f, 180.0f, 270.0f}) {
@@ -155,11 +155,20 @@ TEST_F(CameraInTheWorldTest, BesideAnyTreeTheCameraStaysOutOfItsCrownAtAnyPitch)
                 }
                 EXPECT_FALSE(insideACrown(CameraAt()))
                     << crown->transform().parent()->gameObject().name() << " at pitch " << pitch << ", side " << angle;
+                // Out of the leaves, but not down on the player's head either: the view comes down under the crown.
+                // (A trunk right behind the player is a solid: it may bring the camera closer.)
+                const Vec3 toCamera = Vec3(CameraAt() - LookPoint()).Normalized();
+                RaycastHit solid;
+                const bool trunkBehind = Physics::SphereCast(LookPoint(), 0.2f, toCamera, solid, 2.5f, Solids());
+                if (!trunkBehind && Distance(CameraAt(), LookPoint()) < 2.0f) ++close;
             }
         }
     }
     EXPECT_GT(placements, 60);
     EXPECT_LT(lookPointInLeaves, placements / 4) << "the crowns hang above the player's head, mostly";
+    EXPECT_LT(close, placements / 10) << "within 2 m of the look point";
+    std::printf("[CameraInTheWorld] %d placements by trees, look point in the leaves %d, camera within 2 m %d\n",
+                placements, lookPointInLeaves, close);
 
     // A tap on the ground under a crown reaches the ground: taps never see the crowns.
     const Vec3 trunk = crowns.front()->transform().parent()->position();

@@ -168,18 +168,42 @@ TEST_F(CameraTest, TheWallStepPullsTheCameraInFrontOfAWallAndNeverBehindIt) {
     }
 }
 
+TEST_F(CameraTest, ACameraPushedIntoThePlayersHeadHidesTheModelUntilItHasRoomAgain) {
+    BuildScene();
+    orbit->rotationY = 10.0f;
+    Step(3);
+    ASSERT_TRUE(ModelShown());
+    GameObject& wall = Box("Wall", Vec3(0, 5, -1.0f), Vec3(10, 20, 1));  // face 0.5 m behind the player
+    Step(3);
+    EXPECT_LT(Distance(CameraPosition(), LookPoint()), 0.9f);
+    EXPECT_FALSE(ModelShown()) << "the camera is in the head: the model is not drawn";
+    Destroy(&wall);
+    Step(3);
+    EXPECT_NEAR(Distance(CameraPosition(), LookPoint()), kOffsetLength, 0.01f);
+    EXPECT_TRUE(ModelShown()) << "room again: the model is back";
+    // First person and back keeps the model's own rule.
+    orbit->SwitchToFirstPerson();
+    Step();
+    EXPECT_FALSE(ModelShown());
+    orbit->SwitchToFirstPerson();
+    Step(2);
+    EXPECT_TRUE(ModelShown());
+}
+
 TEST_F(CameraTest, ATriggerOnTheCameraOnlyLayerKeepsTheCameraOutAtAnyPitchAndNothingElseSeesIt) {
     constexpr int kCrownLayer = 12;
     struct Case {
         const char* what;
         float pitch;
+        float along;  // where the ball of 1 m sits on the line from the look point to the camera
         bool onCrownLayer;
-        bool blocks;
+        float distance;  // < 0: the view came down under the ball instead
     };
     const Case cases[] = {
-        {"a crown behind the player, level view", 10.0f, true, true},
-        {"a crown above and behind, looking down steeply", 55.0f, true, true},
-        {"a trigger on another layer is walked through by the camera", 10.0f, false, false},
+        {"a crown behind the player, level view", 10.0f, 5.0f, true, 5.0f - 1.0f - 0.2f},
+        {"a crown behind and above, looking down steeply", 55.0f, 6.0f, true, 6.0f - 1.0f - 0.2f},
+        {"a crown right over the player's head: the view comes down under it", 55.0f, 2.0f, true, -1.0f},
+        {"a trigger on another layer is walked through by the camera", 10.0f, 5.0f, false, kOffsetLength},
     };
     for (const Case& c : cases) {
         runtime = nullptr;
@@ -188,18 +212,24 @@ TEST_F(CameraTest, ATriggerOnTheCameraOnlyLayerKeepsTheCameraOutAtAnyPitchAndNot
         BuildScene();
         orbit->triggerCollisionLayers = LayerMask::Of(kCrownLayer);
         orbit->rotationY = c.pitch;
-        // A ball of 1.5 m on the line from the look point to where the camera would be, 4 m out.
         const Vec3 orbitAt = Feet() - (Euler(c.pitch, 0.0f, 0.0f) * Vec3::forward) * kOffsetLength;
         const Vec3 out = Vec3(orbitAt - LookPoint()).Normalized();
         GameObject& crown = GameObject::Create("Crown");
-        crown.transform().SetPosition(Vec3(glm::vec3(LookPoint()) + glm::vec3(out) * 4.0f));
+        crown.transform().SetPosition(Vec3(glm::vec3(LookPoint()) + glm::vec3(out) * c.along));
         crown.SetLayer(c.onCrownLayer ? kCrownLayer : kDefaultLayer);
         SphereCollider& ball = crown.AddComponent<SphereCollider>();
-        ball.SetRadius(1.5f);
+        ball.SetRadius(1.0f);
         ball.SetTrigger(true);
         Step(3);
-        const float expected = c.blocks ? 4.0f - 1.5f - 0.2f : kOffsetLength;
-        EXPECT_NEAR(Distance(CameraPosition(), LookPoint()), expected, 0.02f) << c.what;
+        const float fromLook = Distance(CameraPosition(), LookPoint());
+        if (c.distance >= 0.0f) {
+            EXPECT_NEAR(fromLook, c.distance, 0.02f) << c.what;
+        } else {
+            EXPECT_GE(fromLook, 3.0f) << c.what << ": no closer than 3 m";
+            EXPECT_LT(CameraPosition().y, orbitAt.y - 1.0f) << c.what << ": lower than the steep view";
+            EXPECT_NEAR(orbit->rotationY, c.pitch, 0.001f) << c.what << ": the chosen pitch stays";
+        }
+        EXPECT_GT(Distance(CameraPosition(), crown.transform().position()), 1.0f) << c.what << ": not in the ball";
         // Taps and the player's own casts ignore triggers: the crown is no target and no floor.
         RaycastHit hit;
         EXPECT_FALSE(Physics::Raycast(Ray(crown.transform().position() + Vec3(0, 5, 0), Vec3::down), hit, 4.0f))
