@@ -237,6 +237,27 @@ TEST_F(CameraTest, ATriggerOnTheCameraOnlyLayerKeepsTheCameraOutAtAnyPitchAndNot
     }
 }
 
+TEST_F(CameraTest, ThePlayerWalksThroughACrownAsIfItWereNotThere) {
+    constexpr int kCrownLayer = 12;
+    BuildScene();
+    orbit->triggerCollisionLayers = LayerMask::Of(kCrownLayer);
+    // Leaves hanging to head height across the way, as a low crown does.
+    GameObject& crown = GameObject::Create("Crown");
+    crown.transform().SetPosition(Vec3(3.0f, 1.6f, 0.0f));
+    crown.SetLayer(kCrownLayer);
+    SphereCollider& ball = crown.AddComponent<SphereCollider>();
+    ball.SetRadius(1.2f);
+    ball.SetTrigger(true);
+    orbit->rotationX = 90.0f;  // walking along +x, through the crown
+    Step(10);
+    input->PressKey(KeyCode::W);
+    for (int i = 0; i < 180 && Feet().x < 6.0f; ++i) Step();
+    input->ReleaseKey(KeyCode::W);
+    EXPECT_GE(Feet().x, 6.0f) << "walked on through";
+    EXPECT_NEAR(Feet().y, 0.0f, 0.05f) << "neither climbed onto it nor sank";
+    EXPECT_NEAR(Feet().z, 0.0f, 0.05f) << "not pushed aside";
+}
+
 TEST_F(CameraTest, FirstPersonHidesTheModelAndComingBackRestoresTheOrbit) {
     BuildScene();
     player->transform().SetRotation(Euler(0, 30, 0));
