@@ -170,6 +170,36 @@ void InventoryManager::SwapItems(int idxA, int idxB) {
     RequestRefresh();
 }
 
+void InventoryManager::GatherKindAfter(int position) {
+    if (position < 0 || position >= static_cast<int>(items.size())) return;
+    const InventoryItemPtr lead = items[static_cast<size_t>(position)];
+    if (!lead || !lead->IsFruit()) return;
+    const InventoryItemPtr selected = GetSelectedItem();
+    InventoryUI* ui = InventoryUI::Instance;
+    const InventoryItemPtr named = ui ? ui->GetSelectedItem() : nullptr;
+    std::vector<InventoryItemPtr> kind;
+    std::vector<InventoryItemPtr> rest;
+    for (const InventoryItemPtr& e : items) {
+        if (e != lead && e && e->definition == lead->definition) {
+            kind.push_back(e);
+        } else {
+            rest.push_back(e);
+        }
+    }
+    if (kind.empty()) return;
+    const auto at = std::find(rest.begin(), rest.end(), lead);
+    rest.insert(at + 1, kind.begin(), kind.end());
+    if (rest == items) return;
+    items = std::move(rest);
+    auto positionOf = [this](const InventoryItemPtr& e) {
+        const auto found = std::find(items.begin(), items.end(), e);
+        return found == items.end() ? -1 : static_cast<int>(found - items.begin());
+    };
+    if (selected) selectedIndex = positionOf(selected);
+    if (ui && named) ui->selectedSlotIndex = positionOf(named);
+    RequestRefresh();
+}
+
 void InventoryManager::SetSelectedIndex(int index) {
     if (index >= 0 && index < static_cast<int>(items.size())) {
         selectedIndex = index;

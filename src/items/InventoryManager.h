@@ -75,6 +75,10 @@ public:
     void RemoveAt(int position);
     /// Exchanges two entries; out-of-range indexes do nothing. Selections stay on their positions.
     void SwapItems(int idxA, int idxB);
+    /// Moves the other fruits of the kind of the fruit at position to follow it, in their order, so
+    /// that the kind's hotbar stack stands where that fruit stands (not a fruit: nothing). The
+    /// selections stay on their entries.
+    void GatherKindAfter(int position);
     /// Writes the stored form into the settings store (the frame's, pause's or quit's commit saves it).
     void SaveInventory();
     /// Replaces the list by the stored form (nothing happens when there is none).

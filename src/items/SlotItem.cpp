@@ -4,6 +4,7 @@
 #include "items/InventoryUI.h"
 #include "platform/render/Sprite.h"
 
+#include <algorithm>
 #include <string>
 
 namespace verdant {
@@ -102,7 +103,24 @@ void SlotItem::OnDrop(PointerEventData& data) {
     GameObject* draggedObject = data.pointerDrag;
     SlotItem* dragged = draggedObject ? draggedObject->GetComponent<SlotItem>() : nullptr;
     if (!dragged) return;
-    if (InventoryManager* store = InventoryManager::Instance) store->SwapItems(slotIndex, dragged->slotIndex);
+    if (InventoryManager* store = InventoryManager::Instance) {
+        const int here = slotIndex, there = dragged->slotIndex;
+        const bool stacks = stackCount > 1 || dragged->stackCount > 1;
+        store->SwapItems(here, there);
+        // A fruit stack is its first fruit's place in the list: the rest of the kind goes along with it,
+        // or the stack would land where the kind's next fruit happens to lie.
+        if (stacks && here >= 0 && there >= 0 && here < static_cast<int>(store->items.size()) &&
+            there < static_cast<int>(store->items.size())) {
+            const InventoryItemPtr a = store->items[static_cast<size_t>(here)];
+            const InventoryItemPtr b = store->items[static_cast<size_t>(there)];
+            auto gather = [store](const InventoryItemPtr& lead) {
+                const auto found = std::find(store->items.begin(), store->items.end(), lead);
+                if (found != store->items.end()) store->GatherKindAfter(static_cast<int>(found - store->items.begin()));
+            };
+            gather(a);
+            gather(b);
+        }
+    }
     dragged->dropped = true;
 }
 

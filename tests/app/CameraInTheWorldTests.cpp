@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -120,6 +121,7 @@ TEST_F(CameraInTheWorldTest, BackedAgainstAnySolidTheCameraNeverEndsInsideOne) {
         }
     }
     EXPECT_GT(placements, 60);
+    std::printf("[CameraInTheWorld] %zu solids, %d placements with the player's back to one\n", walls.size(), placements);
 }
 
 TEST_F(CameraInTheWorldTest, BesideAnyTreeTheCameraStaysOutOfItsCrownAtAnyPitch) {

@@ -440,5 +440,27 @@ TEST_F(WindowTest, AStackIsLitForAnyOfItsFruitsAndATapOrItsKeyThenPutsItAway) {
     EXPECT_EQ(store->selectedIndex, -1);
 }
 
+TEST_F(WindowTest, ADroppedStackTakesTheWholeKindToItsNewPlace) {
+    store->AddItem("Carrot", 0.5f, 1);
+    store->AddItem("Carrot", 0.9f, 1);
+    store->AddItem("Bench", 1.0f, 1);
+    store->AddItem("Lantern", 1.0f, 1);
+    Step(2);
+    ASSERT_EQ(Shown(window->hotbarSlots), (Ids_{"Carrot", "Bench", "Lantern"}));
+    std::vector<SlotItem*> slots = ActiveInOrder(window->hotbarSlots);
+    DragFromTo(Centre(*slots[0]), Centre(*slots[2]));
+    Step();
+    EXPECT_EQ(Shown(window->hotbarSlots), (Ids_{"Lantern", "Bench", "Carrot"})) << "the stack and the lantern swapped";
+    EXPECT_EQ(Ids(), (Ids_{"Lantern", "Bench", "Carrot", "Carrot"}));
+    EXPECT_EQ(ActiveInOrder(window->hotbarSlots)[2]->countText->text, "x2");
+
+    // And back, dropping the lantern on the stack.
+    slots = ActiveInOrder(window->hotbarSlots);
+    DragFromTo(Centre(*slots[0]), Centre(*slots[2]));
+    Step();
+    EXPECT_EQ(Shown(window->hotbarSlots), (Ids_{"Carrot", "Bench", "Lantern"}));
+    EXPECT_EQ(window->hotbarParent->childCount(), 3) << "no placeholder left behind";
+}
+
 }  // namespace
 }  // namespace verdant::test
