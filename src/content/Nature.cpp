@@ -59,8 +59,10 @@ OakShape OakLayout(int variant) {
     for (int i = 0; i < 3; ++i) {
         float a = (static_cast<float>(i) * 120.0f + dice.Range(0.0f, 60.0f)) * kDeg2Rad;
         float r = dice.Range(0.8f, 1.0f);
+        // The size is rolled before the height, as the crowns have always been drawn.
+        const float size = dice.Range(0.8f, 1.05f);
         Vec3 c(r * std::cos(a), top + dice.Range(-0.6f, 0.1f), r * std::sin(a));
-        shape.crown.push_back({c, dice.Range(0.8f, 1.05f), Vec3::one, static_cast<uint32_t>(23 + variant * 7 + i),
+        shape.crown.push_back({c, size, Vec3::one, static_cast<uint32_t>(23 + variant * 7 + i),
                                PropKit::Shade(kLeaf, 0.85f), kLeaf});
     }
     return shape;
@@ -128,8 +130,9 @@ BlossomShape BlossomLayout(int variant, Dice& dice) {
     float top = shape.trunkHeight + 0.8f;
     shape.crown.push_back({Vec3(0, top, 0), 1.3f, Vec3(1.15f, 0.85f, 1.1f), 41u + static_cast<uint32_t>(variant),
                            kBlossom, kBlossomLight});
-    const float x = dice.Range(-0.5f, 0.5f);
+    // z before x, as the crowns have always been drawn.
     const float z = dice.Range(-0.4f, 0.4f);
+    const float x = dice.Range(-0.5f, 0.5f);
     shape.crown.push_back({Vec3(x, top + 0.55f, z), 0.85f, Vec3::one, 47u + static_cast<uint32_t>(variant), kBlossom,
                            kBlossomLight});
     return shape;
