@@ -14,12 +14,14 @@
 #include "content/SkyContent.h"
 #include "content/TutorialSteps.h"
 #include "content/WardrobeScreen.h"
+#include "content/WindowFocus.h"
 #include "content/WelcomeBack.h"
 #include "content/WorldProps.h"
 #include "core/GameManager.h"
 #include "core/SceneController.h"
 #include "core/SoundPitchController.h"
 #include "customisation/PlayerCustomManager.h"
+#include "customisation/PlayerCustomTrigger.h"
 #include "garden/BuildDecor.h"
 #include "garden/PlantSeed.h"
 #include "garden/PlantTools.h"
@@ -329,7 +331,7 @@ void Build() {
         controller->joystick = screen.joystick;
     }
 
-    WardrobeScreen::Build({.gameManager = &gm, .player = &player, .playerCamera = &camera,
+    PlayerCustomManager* wardrobe = WardrobeScreen::Build({.gameManager = &gm, .player = &player, .playerCamera = &camera,
                            .gameScreen = screen.canvas ? &screen.canvas->gameObject() : nullptr,
                            .hotbar = screen.inventory ? &screen.inventory->transform().root().gameObject() : nullptr});
 
@@ -357,7 +359,7 @@ void Build() {
     // The guide points at the first plot the player owns from the start.
     GameObject* firstPlot = world.Find(GardenWorld::PlotNames().front());
     VERDANT_ASSERT_MSG(firstPlot, "the garden has no first plot for the first-run guide");
-    TutorialSteps::Build({.screen = &screen, .seedStall = places.seedsStand.Get(), .sellCounter = places.sellStand.Get(),
+    TutorialManager& guide = TutorialSteps::Build({.screen = &screen, .seedStall = places.seedsStand.Get(), .sellCounter = places.sellStand.Get(),
                           .plot = firstPlot ? &firstPlot->transform() : nullptr, .gardenRoot = saveSystem.root.Get()});
     // The ad placements; a due ad may show where the garden lane meets the market street.
     AdsScreenOptions adsOptions;
@@ -370,6 +372,9 @@ void Build() {
     WelcomeBack& welcome = WelcomeBack::Build(nullptr);
     if (GameScreenControls* controls = screen.controls.Get()) controls->windows.push_back({welcome.panel, Vec2(560, 220)});
     GardenScreen::Build(gm, &plantTools, screen.controls.Get(), LayerMask::Of(GameLayers::kPlantable));
+    // An open window reads clean and Escape closes it.
+    WindowFocus::Build({.controls = screen.controls.Get(), .guide = &guide, .fullViews = {wardrobe && wardrobe->trigger ? wardrobe->trigger->CustomCanvas.Get() : nullptr},
+                        .overlays = {world.Find("AdsCanvas"), world.Find("HouseBannerCanvas")}, .settingsButton = world.Find("GameScreenCanvas/SettingsButton")});
 }
 
 }  // namespace verdant::GameScene

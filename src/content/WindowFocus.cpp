@@ -1,0 +1,142 @@
+#include "content/WindowFocus.h"
+
+#include "content/GameScreen.h"
+#include "platform/input/Input.h"
+#include "platform/ui/UI.h"
+#include "tutorial/TutorialManager.h"
+
+namespace verdant::WindowFocus {
+
+namespace {
+
+/// A window's own way out, tried in this order: "Cancel" never confirms what the window asks.
+constexpr const char* kCloseNames[] = {"Cancel", "Close", "CloseButton"};
+
+CanvasGroup& GroupOn(GameObject& go) {
+    CanvasGroup* group = go.GetComponent<CanvasGroup>();
+    return group ? *group : go.AddComponent<CanvasGroup>();
+}
+
+void SetShown(CanvasGroup& group, bool shown) {
+    group.alpha = shown ? 1.0f : 0.0f;
+    group.interactable = shown;
+    group.blocksRaycasts = shown;
+}
+
+/// Moves the guide aside for open windows and answers Escape.
+class FocusKeeper : public Component {
+public:
+    Ref<GameScreenControls> controls;
+    Ref<TutorialManager> guide;
+    std::vector<Ref<GameObject>> fullViews;
+    std::vector<Ref<GameObject>> overlays;
+    Ref<Button> settingsButton;
+
+    void Update() override {
+        if (Input::GetKeyDown(KeyCode::Escape)) OnEscape();
+    }
+
+    void LateUpdate() override {
+        const bool window = controls && controls->AnyWindowOpen();
+        const bool full = OpenFullView() != nullptr;
+        if (window != docked) Dock(window);
+        if (full != hidden) {
+            hidden = full;
+            for (const Ref<GameObject>& o : overlays) {
+                if (GameObject* go = o.Get()) SetShown(GroupOn(*go), !full);
+            }
+            if (TutorialManager* g = guide.Get()) SetShown(GroupOn(g->gameObject()), !full);
+        }
+    }
+
+private:
+    GameObject* OpenFullView() const {
+        for (const Ref<GameObject>& v : fullViews) {
+            if (GameObject* go = v.Get(); go && go->activeInHierarchy()) return go;
+        }
+        return nullptr;
+    }
+
+    void Dock(bool dock) {
+        docked = dock;
+        TutorialManager* g = guide.Get();
+        if (!g) return;
+        if (Canvas* canvas = g->gameObject().GetComponent<Canvas>()) {
+            if (!dock) canvas->sortOrder = undockedOrder;
+            else {
+                undockedOrder = canvas->sortOrder;
+                canvas->sortOrder = kGuideOverWindowsOrder;
+            }
+        }
+        for (const TutorItem& item : g->items) {
+            GameObject* hint = item.tutorObj.Get();
+            if (!hint) continue;
+            if (RectTransform* rect = hint->GetComponent<RectTransform>()) rect->anchoredPosition.y = dock ? kHintDockedTop : kHintTop;
+            // Docked over the top bar, the hint takes the pointer, so the buttons it covers are not
+            // pressed through it unseen; it is opaque there, the top bar's captions would show through.
+            if (Image* image = hint->GetComponent<Image>()) {
+                image->raycastTarget = dock;
+                if (dock) undockedAlpha = image->color.a;
+                image->color.a = dock ? 1.0f : undockedAlpha;
+            }
+        }
+        if (GameObject* skip = g->skipButton.Get()) SetShown(GroupOn(*skip), !dock);
+    }
+
+    /// The open window drawn on top, with its close button; the full-screen views count too.
+    Button* TopCloseButton() const {
+        Button* best = nullptr;
+        int bestOrder = -1;
+        auto consider = [&](GameObject* panel) {
+            if (!panel || !panel->activeInHierarchy()) return;
+            const Canvas* canvas = panel->GetComponentInParent<Canvas>();
+            const int order = canvas ? canvas->sortOrder : 0;
+            if (order <= bestOrder) return;
+            for (const char* name : kCloseNames) {
+                Transform* t = panel->transform().Find(name);
+                Button* button = t ? t->gameObject().GetComponent<Button>() : nullptr;
+                if (button && button->gameObject().activeInHierarchy()) {
+                    best = button;
+                    bestOrder = order;
+                    return;
+                }
+            }
+        };
+        if (GameScreenControls* c = controls.Get()) {
+            for (const GameScreenControls::Window& w : c->windows) consider(w.panel.Get());
+        }
+        for (const Ref<GameObject>& v : fullViews) consider(v.Get());
+        return best;
+    }
+
+    void OnEscape() {
+        if (Button* close = TopCloseButton()) {
+            close->Click();
+        } else if (Button* open = settingsButton.Get(); open && !OpenFullView()) {
+            open->Click();
+        }
+    }
+
+    bool docked = false;
+    bool hidden = false;
+    int undockedOrder = 15;
+    float undockedAlpha = 1.0f;
+};
+
+}  // namespace
+
+void Build(const Options& options) {
+    GameObject& go = GameObject::Create("WindowFocus");
+    FocusKeeper& keeper = go.AddComponent<FocusKeeper>();
+    keeper.controls = options.controls;
+    keeper.guide = options.guide;
+    for (GameObject* v : options.fullViews) {
+        if (v) keeper.fullViews.push_back(Ref<GameObject>(*v));
+    }
+    for (GameObject* o : options.overlays) {
+        if (o) keeper.overlays.push_back(Ref<GameObject>(*o));
+    }
+    if (options.settingsButton) keeper.settingsButton = options.settingsButton->GetComponent<Button>();
+}
+
+}  // namespace verdant::WindowFocus

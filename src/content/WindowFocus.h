@@ -1,0 +1,42 @@
+// src/content/WindowFocus.h
+// Keeps an open window readable and closable. While a window of the game screen is open, the
+// first-run guide's hint moves up into the top bar and draws over the windows (the window's own
+// text is never under it, and the hint still says what to do in the window), and the skip button
+// steps aside. While a full-screen view is open (the wardrobe), the guide and the top bar's
+// overlays (the ad button) are hidden altogether. Escape closes the window on top, through its
+// own close button; with nothing open it opens the settings.
+//
+//   WindowFocus::Build({.controls = screen.controls, .guide = &tutorial, .fullViews = {wardrobe}});
+#pragma once
+
+#include "platform/core/Engine.h"
+
+#include <vector>
+
+namespace verdant {
+
+class GameScreenControls;
+class TutorialManager;
+
+namespace WindowFocus {
+
+/// What the focus keeper looks after.
+struct Options {
+    GameScreenControls* controls = nullptr;   ///< the game screen's windows
+    TutorialManager* guide = nullptr;         ///< the first-run guide, whose hints and skip button move
+    std::vector<GameObject*> fullViews;       ///< full-screen views, open while active (the wardrobe)
+    std::vector<GameObject*> overlays;        ///< canvases hidden while a full-screen view is open
+    GameObject* settingsButton = nullptr;     ///< pressed by Escape when nothing is open
+};
+
+/// Where a hint sits: under the top bar normally, in the top bar over the windows while one is open.
+constexpr float kHintTop = -96.0f;
+constexpr float kHintDockedTop = -4.0f;
+/// The guide's canvas order while a window is open: over the windows, under the settings.
+constexpr int kGuideOverWindowsOrder = 34;
+
+/// Builds the focus keeper (a scene object of its own).
+void Build(const Options& options);
+
+}  // namespace WindowFocus
+}  // namespace verdant

@@ -1,0 +1,76 @@
+// An open window in the real game scene, played headless through the automation script with the
+// first-run guide running: the guide's hint moves into the top bar over the window (covering the
+// top bar's buttons, not the window) and its skip button steps aside; the wardrobe's full-screen
+// view hides the guide and the ad button; Escape closes the window on top through its own close
+// button and opens the settings only when nothing is open.
+#include "platform/render/Screen.h"
+#include "support/RealGame.h"
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace verdant::test {
+namespace {
+
+bool Lists(const std::string& line, const std::string& path) {
+    return line.find("\"path\":\"" + path + "\"") != std::string::npos;
+}
+
+TEST(WindowFocusTest, TheGuideStepsAsideForAnOpenWindowAndEscapeClosesTheWindowOnTop) {
+    Screen::SetSize(1280, 720);
+    ::verdant::testing::TempFolder folder;
+    int status = -1;
+    const std::string printed = PlayRealGame(folder.Path(),
+                                             "wait 0.5\nprint tutorial\nui-list\n"
+                                             "ui-click InventoryCanvas/BagButton\nwait 0.2\nui-list\n"
+                                             "key press Escape\nwait 0.2\nui-list\n"
+                                             "key press Escape\nwait 0.2\nui-list\n"
+                                             "key press Escape\nwait 0.2\n"
+                                             "ui-click GameScreenCanvas/WardrobeButton\nwait 0.2\nui-list\n"
+                                             "key press Escape\nwait 0.2\nui-list\nprint tutorial\n",
+                                             {}, status);
+    EXPECT_EQ(status, kScriptOk) << printed;
+    ForgetRealGame();
+
+    std::vector<std::string> lines;
+    std::istringstream printedLines(printed);
+    for (std::string line; std::getline(printedLines, line);) lines.push_back(line);
+    ASSERT_EQ(lines.size(), 8u) << printed;
+    EXPECT_NE(lines[0].find("\"running\":true"), std::string::npos) << "the guide runs on a first start: " << lines[0];
+    const std::string& before = lines[1];
+    EXPECT_TRUE(Lists(before, "TutorialCanvas/SkipButton")) << before;
+    EXPECT_TRUE(Lists(before, "GameScreenCanvas/SellButton")) << before;
+
+    const std::string& backpack = lines[2];
+    EXPECT_TRUE(Lists(backpack, "InventoryCanvas/Backpack/Close")) << "the window is open and its close button free";
+    EXPECT_FALSE(Lists(backpack, "TutorialCanvas/SkipButton")) << "the skip button stepped aside: " << backpack;
+    EXPECT_FALSE(Lists(backpack, "GameScreenCanvas/SellButton")) << "the hint sits over the top bar: " << backpack;
+    EXPECT_TRUE(Lists(backpack, "GameScreenCanvas/SeedsButton")) << "left of the hint: " << backpack;
+
+    const std::string& closed = lines[3];
+    EXPECT_FALSE(Lists(closed, "InventoryCanvas/Backpack/Close")) << "Escape closed the backpack: " << closed;
+    EXPECT_FALSE(Lists(closed, "SettingsCanvas/SettingsWindow/Close")) << "and did not open the settings";
+    EXPECT_TRUE(Lists(closed, "TutorialCanvas/SkipButton")) << "the guide is back in its place: " << closed;
+    EXPECT_TRUE(Lists(closed, "GameScreenCanvas/SellButton")) << closed;
+
+    EXPECT_TRUE(Lists(lines[4], "SettingsCanvas/SettingsWindow/Close")) << "nothing open: Escape opens the settings";
+
+    const std::string& wardrobe = lines[5];
+    EXPECT_TRUE(Lists(wardrobe, "WardrobeCanvas/CloseButton")) << wardrobe;
+    EXPECT_FALSE(Lists(wardrobe, "TutorialCanvas/SkipButton")) << "no guide over the wardrobe: " << wardrobe;
+    EXPECT_FALSE(Lists(wardrobe, "AdsCanvas/WatchForCoins")) << "no ad button over the wardrobe: " << wardrobe;
+
+    const std::string& back = lines[6];
+    EXPECT_FALSE(Lists(back, "WardrobeCanvas/CloseButton")) << "Escape left the wardrobe: " << back;
+    EXPECT_FALSE(Lists(back, "SettingsCanvas/SettingsWindow/Close")) << back;
+    EXPECT_TRUE(Lists(back, "AdsCanvas/WatchForCoins")) << back;
+    EXPECT_TRUE(Lists(back, "TutorialCanvas/SkipButton")) << back;
+    EXPECT_NE(lines[7].find("\"running\":true"), std::string::npos) << "the guide still runs: " << lines[7];
+}
+
+}  // namespace
+}  // namespace verdant::test
