@@ -18,6 +18,7 @@
 #include "content/WelcomeBack.h"
 #include "content/WorldProps.h"
 #include "core/GameManager.h"
+#include "core/Notice.h"
 #include "core/SceneController.h"
 #include "core/SoundPitchController.h"
 #include "customisation/PlayerCustomManager.h"
@@ -374,7 +375,8 @@ void Build() {
     GardenScreen::Build(gm, &plantTools, screen.controls.Get(), LayerMask::Of(GameLayers::kPlantable));
     // An open window reads clean and Escape closes it.
     WindowFocus::Build({.controls = screen.controls.Get(), .guide = &guide, .fullViews = {wardrobe && wardrobe->trigger ? wardrobe->trigger->CustomCanvas.Get() : nullptr},
-                        .overlays = {world.Find("AdsCanvas"), world.Find("HouseBannerCanvas")}, .settingsButton = world.Find("GameScreenCanvas/SettingsButton")});
+                        .overlays = {world.Find("AdsCanvas"), world.Find("HouseBannerCanvas")}, .settingsButton = world.Find("GameScreenCanvas/SettingsButton"),
+                        .notice = screen.notice ? screen.notice->panel.Get() : nullptr});
 }
 
 }  // namespace verdant::GameScene

@@ -31,6 +31,8 @@ public:
     std::vector<Ref<GameObject>> fullViews;
     std::vector<Ref<GameObject>> overlays;
     Ref<Button> settingsButton;
+    Ref<RectTransform> notice;
+    float noticeTop = 0.0f;  // the strip's place while no window is open
 
     void Update() override {
         if (Input::GetKeyDown(KeyCode::Escape)) OnEscape();
@@ -59,6 +61,7 @@ private:
 
     void Dock(bool dock) {
         docked = dock;
+        if (RectTransform* strip = notice.Get()) strip->anchoredPosition.y = dock ? kNoticeDockedTop : noticeTop;
         TutorialManager* g = guide.Get();
         if (!g) return;
         if (Canvas* canvas = g->gameObject().GetComponent<Canvas>()) {
@@ -135,6 +138,10 @@ void Build(const Options& options) {
     }
     for (GameObject* o : options.overlays) {
         if (o) keeper.overlays.push_back(Ref<GameObject>(*o));
+    }
+    if (options.notice) {
+        keeper.notice = options.notice->GetComponent<RectTransform>();
+        if (RectTransform* strip = keeper.notice.Get()) keeper.noticeTop = strip->anchoredPosition.y;
     }
     if (options.settingsButton) keeper.settingsButton = options.settingsButton->GetComponent<Button>();
 }

@@ -2,7 +2,7 @@
 // Keeps an open window readable and closable. While a window of the game screen is open, the
 // first-run guide's hint moves up into the top bar and draws over the windows (the window's own
 // text is never under it, and the hint still says what to do in the window), and the skip button
-// steps aside. While a full-screen view is open (the wardrobe), the guide and the top bar's
+// steps aside; a short message (a refusal) shows in the top bar too, off the window's title. While a full-screen view is open (the wardrobe), the guide and the top bar's
 // overlays (the ad button) are hidden altogether. Escape closes the window on top, through its
 // own close button; with nothing open it opens the settings.
 //
@@ -27,11 +27,14 @@ struct Options {
     std::vector<GameObject*> fullViews;       ///< full-screen views, open while active (the wardrobe)
     std::vector<GameObject*> overlays;        ///< canvases hidden while a full-screen view is open
     GameObject* settingsButton = nullptr;     ///< pressed by Escape when nothing is open
+    GameObject* notice = nullptr;             ///< the message strip, moved into the top bar over a window's title
 };
 
 /// Where a hint sits: under the top bar normally, in the top bar over the windows while one is open.
 constexpr float kHintTop = -96.0f;
 constexpr float kHintDockedTop = -4.0f;
+/// Where the message strip sits while a window is open: in the top bar.
+constexpr float kNoticeDockedTop = -12.0f;
 /// The guide's canvas order while a window is open: over the windows, under the settings.
 constexpr int kGuideOverWindowsOrder = 34;
 
