@@ -24,6 +24,7 @@
 #include "customisation/PlayerCustomManager.h"
 #include "customisation/PlayerCustomTrigger.h"
 #include "garden/BuildDecor.h"
+#include "garden/DecorationEditor.h"
 #include "garden/PlantSeed.h"
 #include "garden/PlantTools.h"
 #include "garden/SeedCollector.h"
@@ -372,10 +373,16 @@ void Build() {
     // After time away: what ripened meanwhile.
     WelcomeBack& welcome = WelcomeBack::Build(nullptr);
     if (GameScreenControls* controls = screen.controls.Get()) controls->windows.push_back({welcome.panel, Vec2(560, 220)});
-    GardenScreen::Build(gm, &plantTools, screen.controls.Get(), LayerMask::Of(GameLayers::kPlantable));
+    const GardenScreen gardenScreen =
+        GardenScreen::Build(gm, &plantTools, screen.controls.Get(), LayerMask::Of(GameLayers::kPlantable));
     // An open window reads clean and Escape closes it.
-    WindowFocus::Build({.controls = screen.controls.Get(), .guide = &guide, .fullViews = {wardrobe && wardrobe->trigger ? wardrobe->trigger->CustomCanvas.Get() : nullptr},
-                        .overlays = {world.Find("AdsCanvas"), world.Find("HouseBannerCanvas")}, .settingsButton = world.Find("GameScreenCanvas/SettingsButton"),
+    GameObject* wardrobeView = wardrobe && wardrobe->trigger ? wardrobe->trigger->CustomCanvas.Get() : nullptr;
+    WindowFocus::Build({.controls = screen.controls.Get(),
+                        .guide = &guide,
+                        .fullViews = {wardrobeView},
+                        .overlays = {world.Find("AdsCanvas"), world.Find("HouseBannerCanvas")},
+                        .sidePanels = {gardenScreen.editor ? gardenScreen.editor->editorPanel.Get() : nullptr},
+                        .settingsButton = world.Find("GameScreenCanvas/SettingsButton"),
                         .notice = screen.notice ? screen.notice->panel.Get() : nullptr});
 }
 

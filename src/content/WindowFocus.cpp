@@ -5,6 +5,8 @@
 #include "platform/ui/UI.h"
 #include "tutorial/TutorialManager.h"
 
+#include <algorithm>
+
 namespace verdant::WindowFocus {
 
 namespace {
@@ -30,6 +32,7 @@ public:
     Ref<TutorialManager> guide;
     std::vector<Ref<GameObject>> fullViews;
     std::vector<Ref<GameObject>> overlays;
+    std::vector<Ref<GameObject>> sidePanels;
     Ref<Button> settingsButton;
     Ref<RectTransform> notice;
     float noticeTop = 0.0f;  // the strip's place while no window is open
@@ -42,6 +45,7 @@ public:
         const bool window = controls && controls->AnyWindowOpen();
         const bool full = OpenFullView() != nullptr;
         if (window != docked) Dock(window);
+        FitHints();
         if (full != hidden) {
             hidden = full;
             for (const Ref<GameObject>& o : overlays) {
@@ -57,6 +61,27 @@ private:
             if (GameObject* go = v.Get(); go && go->activeInHierarchy()) return go;
         }
         return nullptr;
+    }
+
+    // Docked, a hint keeps clear of the coin balance, narrower on a narrow screen, its text shrinking
+    // to fit; in its own place it has its full width and size.
+    void FitHints() {
+        TutorialManager* g = guide.Get();
+        const Canvas* canvas = g ? g->gameObject().GetComponent<Canvas>() : nullptr;
+        if (!canvas) return;
+        const float width =
+            docked ? std::clamp(canvas->RootPlacement().size.x - 2 * kDockedSideRoom, 0.0f, kHintWidth) : kHintWidth;
+        for (const TutorItem& item : g->items) {
+            GameObject* hint = item.tutorObj.Get();
+            RectTransform* rect = hint ? hint->GetComponent<RectTransform>() : nullptr;
+            if (!rect || rect->sizeDelta.x == width) continue;
+            rect->sizeDelta.x = width;
+            if (Text* text = hint->GetComponentInChildren<Text>(true)) {
+                text->bestFit = width < kHintWidth;
+                text->maxFontSize = text->fontSize;
+                text->minFontSize = 16.0f;
+            }
+        }
     }
 
     void Dock(bool dock) {
@@ -109,6 +134,7 @@ private:
             for (const GameScreenControls::Window& w : c->windows) consider(w.panel.Get());
         }
         for (const Ref<GameObject>& v : fullViews) consider(v.Get());
+        for (const Ref<GameObject>& p : sidePanels) consider(p.Get());
         return best;
     }
 
@@ -138,6 +164,9 @@ void Build(const Options& options) {
     }
     for (GameObject* o : options.overlays) {
         if (o) keeper.overlays.push_back(Ref<GameObject>(*o));
+    }
+    for (GameObject* p : options.sidePanels) {
+        if (p) keeper.sidePanels.push_back(Ref<GameObject>(*p));
     }
     if (options.notice) {
         keeper.notice = options.notice->GetComponent<RectTransform>();

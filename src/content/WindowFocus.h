@@ -26,6 +26,7 @@ struct Options {
     TutorialManager* guide = nullptr;         ///< the first-run guide, whose hints and skip button move
     std::vector<GameObject*> fullViews;       ///< full-screen views, open while active (the wardrobe)
     std::vector<GameObject*> overlays;        ///< canvases hidden while a full-screen view is open
+    std::vector<GameObject*> sidePanels;      ///< panels beside the view that Escape closes too (the decoration editor)
     GameObject* settingsButton = nullptr;     ///< pressed by Escape when nothing is open
     GameObject* notice = nullptr;             ///< the message strip, moved into the top bar over a window's title
 };
@@ -35,6 +36,11 @@ constexpr float kHintTop = -96.0f;
 constexpr float kHintDockedTop = -4.0f;
 /// Where the message strip sits while a window is open: in the top bar.
 constexpr float kNoticeDockedTop = -12.0f;
+/// Kept free on each side of a docked hint: the coin balance in the top right corner, and as much
+/// on the left so that the hint stays in the middle.
+constexpr float kDockedSideRoom = 284.0f;
+/// The hint's width when there is room.
+constexpr float kHintWidth = 640.0f;
 /// The guide's canvas order while a window is open: over the windows, under the settings.
 constexpr int kGuideOverWindowsOrder = 34;
 

@@ -2,7 +2,8 @@
 // first-run guide running: the guide's hint moves into the top bar over the window (covering the
 // top bar's buttons, not the window) and its skip button steps aside; the wardrobe's full-screen
 // view hides the guide and the ad button; Escape closes the window on top through its own close
-// button and opens the settings only when nothing is open.
+// button (a shop, the backpack, the wardrobe, the decoration editor) and opens the settings only
+// when nothing is open.
 #include "platform/render/Screen.h"
 #include "support/RealGame.h"
 #include "support/TempFolder.h"
@@ -70,6 +71,36 @@ TEST(WindowFocusTest, TheGuideStepsAsideForAnOpenWindowAndEscapeClosesTheWindowO
     EXPECT_TRUE(Lists(back, "AdsCanvas/WatchForCoins")) << back;
     EXPECT_TRUE(Lists(back, "TutorialCanvas/SkipButton")) << back;
     EXPECT_NE(lines[7].find("\"running\":true"), std::string::npos) << "the guide still runs: " << lines[7];
+}
+
+TEST(WindowFocusTest, EscapeClosesAShopAndTheDecorationEditorWithoutOpeningTheSettings) {
+    Screen::SetSize(1280, 720);
+    ::verdant::testing::TempFolder folder;
+    int status = -1;
+    const std::string printed = PlayRealGame(folder.Path(),
+                                             "store set-int Coins 500\nrestart\nwait 0.5\n"
+                                             "walk-to 0 4\nwalk-to 30 -8.5\nwait 0.5\n"
+                                             "ui-click DecorShopZoneCanvas/OpenButton\nwait 0.3\n"
+                                             "ui-click DecorShopCanvas/DecorShop/Viewport/Content/Wooden Fence/BuyOne\n"
+                                             "wait 0.3\nkey press Escape\nwait 0.2\nui-list\n"
+                                             // the hotbar: the shovel, the start seeds, the fence
+                                             "ui-click GameScreenCanvas/GardenButton\nwait 0.5\n"
+                                             "ui-click InventoryCanvas/Hotbar/InventorySlot(Clone)[3]\nwait 0.3\n"
+                                             "tap-world 5 0.03 15\nwait 0.5\ntap-world 5 0.3 15\nwait 0.5\nui-list\n"
+                                             "key press Escape\nwait 0.2\nui-list\n",
+                                             {.noAds = true, .pastGuide = true}, status);
+    EXPECT_EQ(status, kScriptOk) << printed;
+    ForgetRealGame();
+
+    std::vector<std::string> lines;
+    std::istringstream printedLines(printed);
+    for (std::string line; std::getline(printedLines, line);) lines.push_back(line);
+    ASSERT_EQ(lines.size(), 3u) << printed;
+    EXPECT_FALSE(Lists(lines[0], "DecorShopCanvas/DecorShop/Close")) << "Escape closed the shop: " << lines[0];
+    EXPECT_FALSE(Lists(lines[0], "SettingsCanvas/SettingsWindow/Close")) << lines[0];
+    EXPECT_TRUE(Lists(lines[1], "DecorEditorCanvas/DecorEditor/Close")) << "the fence is being edited: " << lines[1];
+    EXPECT_FALSE(Lists(lines[2], "DecorEditorCanvas/DecorEditor/Close")) << "Escape closed the editor: " << lines[2];
+    EXPECT_FALSE(Lists(lines[2], "SettingsCanvas/SettingsWindow/Close")) << "and did not open the settings";
 }
 
 }  // namespace
