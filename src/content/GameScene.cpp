@@ -382,6 +382,8 @@ void Build() {
                         .fullViews = {wardrobeView},
                         .overlays = {world.Find("AdsCanvas"), world.Find("HouseBannerCanvas")},
                         .sidePanels = {gardenScreen.editor ? gardenScreen.editor->editorPanel.Get() : nullptr},
+                        .questions = {gardenScreen.plotPanel.Get(), gardenScreen.missingToolPanel.Get(),
+                                      gardenScreen.digPanel.Get()},
                         .settingsButton = world.Find("GameScreenCanvas/SettingsButton"),
                         .notice = screen.notice ? screen.notice->panel.Get() : nullptr});
 }

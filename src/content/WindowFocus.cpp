@@ -33,6 +33,7 @@ public:
     std::vector<Ref<GameObject>> fullViews;
     std::vector<Ref<GameObject>> overlays;
     std::vector<Ref<GameObject>> sidePanels;
+    std::vector<Ref<GameObject>> questions;
     Ref<Button> settingsButton;
     Ref<RectTransform> notice;
     float noticeTop = 0.0f;  // the strip's place while no window is open
@@ -46,6 +47,7 @@ public:
         const bool full = OpenFullView() != nullptr;
         if (window != docked) Dock(window);
         FitHints();
+        CloseStaleQuestions();
         if (full != hidden) {
             hidden = full;
             for (const Ref<GameObject>& o : overlays) {
@@ -61,6 +63,43 @@ private:
             if (GameObject* go = v.Get(); go && go->activeInHierarchy()) return go;
         }
         return nullptr;
+    }
+
+    static bool IsOpen(const Ref<GameObject>& panel) {
+        const GameObject* go = panel.Get();
+        return go && go->activeInHierarchy();
+    }
+
+    static Button* CloseButtonOf(GameObject& panel) {
+        for (const char* name : kCloseNames) {
+            Transform* t = panel.transform().Find(name);
+            Button* button = t ? t->gameObject().GetComponent<Button>() : nullptr;
+            if (button && button->gameObject().activeInHierarchy()) return button;
+        }
+        return nullptr;
+    }
+
+    // A window other than a question opened this frame: the questions still open are about a tap
+    // the player has moved on from.
+    void CloseStaleQuestions() {
+        GameScreenControls* c = controls.Get();
+        if (!c) return;
+        std::vector<const GameObject*> open;
+        bool newlyOpened = false;
+        for (const GameScreenControls::Window& w : c->windows) {
+            if (!IsOpen(w.panel)) continue;
+            open.push_back(w.panel.Get());
+            const bool question = std::any_of(questions.begin(), questions.end(),
+                                              [&](const Ref<GameObject>& q) { return q.Get() == w.panel.Get(); });
+            const bool wasOpen = std::find(openLastFrame.begin(), openLastFrame.end(), w.panel.Get()) != openLastFrame.end();
+            if (!question && !wasOpen) newlyOpened = true;
+        }
+        openLastFrame = open;
+        if (!newlyOpened) return;
+        for (const Ref<GameObject>& q : questions) {
+            if (!IsOpen(q)) continue;
+            if (Button* close = CloseButtonOf(*q.Get())) close->Click();
+        }
     }
 
     // Docked, a hint keeps clear of the coin balance, narrower on a narrow screen, its text shrinking
@@ -120,14 +159,9 @@ private:
             const Canvas* canvas = panel->GetComponentInParent<Canvas>();
             const int order = canvas ? canvas->sortOrder : 0;
             if (order <= bestOrder) return;
-            for (const char* name : kCloseNames) {
-                Transform* t = panel->transform().Find(name);
-                Button* button = t ? t->gameObject().GetComponent<Button>() : nullptr;
-                if (button && button->gameObject().activeInHierarchy()) {
-                    best = button;
-                    bestOrder = order;
-                    return;
-                }
+            if (Button* button = CloseButtonOf(*panel)) {
+                best = button;
+                bestOrder = order;
             }
         };
         if (GameScreenControls* c = controls.Get()) {
@@ -146,6 +180,7 @@ private:
         }
     }
 
+    std::vector<const GameObject*> openLastFrame;
     bool docked = false;
     bool hidden = false;
     int undockedOrder = 15;
@@ -167,6 +202,9 @@ void Build(const Options& options) {
     }
     for (GameObject* p : options.sidePanels) {
         if (p) keeper.sidePanels.push_back(Ref<GameObject>(*p));
+    }
+    for (GameObject* q : options.questions) {
+        if (q) keeper.questions.push_back(Ref<GameObject>(*q));
     }
     if (options.notice) {
         keeper.notice = options.notice->GetComponent<RectTransform>();

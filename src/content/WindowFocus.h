@@ -3,7 +3,8 @@
 // first-run guide's hint moves up into the top bar and draws over the windows (the window's own
 // text is never under it, and the hint still says what to do in the window), and the skip button
 // steps aside; a short message (a refusal) shows in the top bar too, off the window's title. While a full-screen view is open (the wardrobe), the guide and the top bar's
-// overlays (the ad button) are hidden altogether. Escape closes the window on top, through its
+// overlays (the ad button) are hidden altogether. A garden question left open (the missing
+// tool, the plot's price) gives way when the player opens another window. Escape closes the window on top, through its
 // own close button; with nothing open it opens the settings.
 //
 //   WindowFocus::Build({.controls = screen.controls, .guide = &tutorial, .fullViews = {wardrobe}});
@@ -27,6 +28,7 @@ struct Options {
     std::vector<GameObject*> fullViews;       ///< full-screen views, open while active (the wardrobe)
     std::vector<GameObject*> overlays;        ///< canvases hidden while a full-screen view is open
     std::vector<GameObject*> sidePanels;      ///< panels beside the view that Escape closes too (the decoration editor)
+    std::vector<GameObject*> questions;       ///< the garden's questions, closed when another window opens after them
     GameObject* settingsButton = nullptr;     ///< pressed by Escape when nothing is open
     GameObject* notice = nullptr;             ///< the message strip, moved into the top bar over a window's title
 };

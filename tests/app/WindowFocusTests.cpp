@@ -103,5 +103,28 @@ TEST(WindowFocusTest, EscapeClosesAShopAndTheDecorationEditorWithoutOpeningTheSe
     EXPECT_FALSE(Lists(lines[2], "SettingsCanvas/SettingsWindow/Close")) << "and did not open the settings";
 }
 
+TEST(WindowFocusTest, AGardenQuestionLeftOpenGivesWayToAShopOpenedAfterIt) {
+    Screen::SetSize(1280, 720);
+    ::verdant::testing::TempFolder folder;
+    int status = -1;
+    // A stone tapped with no pickaxe asks for the tool; the player goes shopping without answering.
+    const std::string printed = PlayRealGame(folder.Path(),
+                                             "wait 0.5\nui-click GameScreenCanvas/GardenButton\nwait 0.5\n"
+                                             "tap-world -2.8 0.3 16.8\nwait 0.3\nui-list\n"
+                                             "ui-click GameScreenCanvas/SeedsButton\nwait 0.5\n"
+                                             "ui-click SeedShopZoneCanvas/OpenButton\nwait 0.3\nui-list\n",
+                                             {.noAds = true, .pastGuide = true}, status);
+    EXPECT_EQ(status, kScriptOk) << printed;
+    ForgetRealGame();
+
+    std::vector<std::string> lines;
+    std::istringstream printedLines(printed);
+    for (std::string line; std::getline(printedLines, line);) lines.push_back(line);
+    ASSERT_EQ(lines.size(), 2u) << printed;
+    EXPECT_TRUE(Lists(lines[0], "MissingToolPanelCanvas/MissingToolPanel/Close")) << "the question is up: " << lines[0];
+    EXPECT_TRUE(Lists(lines[1], "SeedShopCanvas/SeedShop/Close")) << lines[1];
+    EXPECT_FALSE(Lists(lines[1], "MissingToolPanelCanvas/MissingToolPanel/Close")) << "and gave way to the shop: " << lines[1];
+}
+
 }  // namespace
 }  // namespace verdant::test
