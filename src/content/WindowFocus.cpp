@@ -36,7 +36,8 @@ public:
     std::vector<Ref<GameObject>> questions;
     Ref<Button> settingsButton;
     Ref<RectTransform> notice;
-    float noticeTop = 0.0f;  // the strip's place while no window is open
+    float noticeTop = 0.0f;    // the strip's place while no window is open
+    float noticeAlpha = 1.0f;  // and its colour's alpha there
 
     void Update() override {
         if (Input::GetKeyDown(KeyCode::Escape)) OnEscape();
@@ -53,7 +54,15 @@ public:
             for (const Ref<GameObject>& o : overlays) {
                 if (GameObject* go = o.Get()) SetShown(GroupOn(*go), !full);
             }
-            if (TutorialManager* g = guide.Get()) SetShown(GroupOn(g->gameObject()), !full);
+        }
+        // Docked, the hint shares the top bar with the message strip: a message that is up is read
+        // alone, the hint comes back when it goes.
+        const RectTransform* strip = notice.Get();
+        const bool messageUp = docked && strip && strip->gameObject().activeInHierarchy();
+        const bool guideShown = !full && !messageUp;
+        if (guideShown != guideWasShown) {
+            guideWasShown = guideShown;
+            if (TutorialManager* g = guide.Get()) SetShown(GroupOn(g->gameObject()), guideShown);
         }
     }
 
@@ -125,7 +134,14 @@ private:
 
     void Dock(bool dock) {
         docked = dock;
-        if (RectTransform* strip = notice.Get()) strip->anchoredPosition.y = dock ? kNoticeDockedTop : noticeTop;
+        if (RectTransform* strip = notice.Get()) {
+            strip->anchoredPosition.y = dock ? kNoticeDockedTop : noticeTop;
+            // Opaque over the top bar, whose captions would show through it.
+            if (Image* image = strip->gameObject().GetComponent<Image>()) {
+                if (dock) noticeAlpha = image->color.a;
+                image->color.a = dock ? 1.0f : noticeAlpha;
+            }
+        }
         TutorialManager* g = guide.Get();
         if (!g) return;
         if (Canvas* canvas = g->gameObject().GetComponent<Canvas>()) {
@@ -183,6 +199,7 @@ private:
     std::vector<const GameObject*> openLastFrame;
     bool docked = false;
     bool hidden = false;
+    bool guideWasShown = true;
     int undockedOrder = 15;
     float undockedAlpha = 1.0f;
 };
