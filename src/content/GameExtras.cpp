@@ -9,7 +9,6 @@
 #include "core/MusicManager.h"
 #include "core/UiBuilder.h"
 #include "platform/audio/Audio.h"
-#include "platform/input/Input.h"
 #include "platform/ui/UI.h"
 
 #include <array>
@@ -29,16 +28,13 @@ const Color kFillColor(0.55f, 0.85f, 0.40f, 1.0f);
 const Color kCloseColor(0.70f, 0.28f, 0.22f, 1.0f);
 const Vec2 kWindowSize(620.0f, 420.0f);
 
-/// Opens and closes the settings window: its button, its close button and Escape.
+/// Opens and closes the settings window: its button and its close button (Escape: WindowFocus).
 class SettingsToggle : public Component {
 public:
     Ref<GameObject> window;
 
     void Toggle() {
         if (GameObject* w = window) w->SetActive(!w->activeSelf());
-    }
-    void Update() override {
-        if (Input::GetKeyDown(KeyCode::Escape)) Toggle();
     }
 };
 

@@ -6,6 +6,7 @@ void Define() {
     PlayerBuilder::DefineLayers();  // "Ground" and "Player"
     Layers::Define(kPlantable, "Plantable");
     Layers::Define(kLockedPlot, "LockedPlot");
+    Layers::Define(kCameraOnly, "CameraOnly");
 }
 
 LayerMask Standable() {
@@ -14,5 +15,7 @@ LayerMask Standable() {
 }
 
 LayerMask CameraBlockers() { return LayerMask::Of(kGround) | LayerMask::Of(kDefaultLayer); }
+
+LayerMask CameraOnly() { return LayerMask::Of(kCameraOnly); }
 
 }  // namespace verdant::GameLayers

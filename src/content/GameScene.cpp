@@ -14,13 +14,17 @@
 #include "content/SkyContent.h"
 #include "content/TutorialSteps.h"
 #include "content/WardrobeScreen.h"
+#include "content/WindowFocus.h"
 #include "content/WelcomeBack.h"
 #include "content/WorldProps.h"
 #include "core/GameManager.h"
+#include "core/Notice.h"
 #include "core/SceneController.h"
 #include "core/SoundPitchController.h"
 #include "customisation/PlayerCustomManager.h"
+#include "customisation/PlayerCustomTrigger.h"
 #include "garden/BuildDecor.h"
+#include "garden/DecorationEditor.h"
 #include "garden/PlantSeed.h"
 #include "garden/PlantTools.h"
 #include "garden/SeedCollector.h"
@@ -300,6 +304,7 @@ void Build() {
     GameObject& player = builder.BuildPlayer(kPlayerStart, playerOptions);
     CameraOptions cameraOptions;
     cameraOptions.collisionLayers = GameLayers::CameraBlockers();
+    cameraOptions.triggerCollisionLayers = GameLayers::CameraOnly();
     cameraOptions.offset = Vec3(0.0f, 3.0f, -6.5f);  // about 7 m: close enough for crops to read
     Camera& camera = builder.BuildCamera(cameraOptions);
     gm.player = &player;
@@ -328,7 +333,7 @@ void Build() {
         controller->joystick = screen.joystick;
     }
 
-    WardrobeScreen::Build({.gameManager = &gm, .player = &player, .playerCamera = &camera,
+    PlayerCustomManager* wardrobe = WardrobeScreen::Build({.gameManager = &gm, .player = &player, .playerCamera = &camera,
                            .gameScreen = screen.canvas ? &screen.canvas->gameObject() : nullptr,
                            .hotbar = screen.inventory ? &screen.inventory->transform().root().gameObject() : nullptr});
 
@@ -356,7 +361,7 @@ void Build() {
     // The guide points at the first plot the player owns from the start.
     GameObject* firstPlot = world.Find(GardenWorld::PlotNames().front());
     VERDANT_ASSERT_MSG(firstPlot, "the garden has no first plot for the first-run guide");
-    TutorialSteps::Build({.screen = &screen, .seedStall = places.seedsStand.Get(), .sellCounter = places.sellStand.Get(),
+    TutorialManager& guide = TutorialSteps::Build({.screen = &screen, .seedStall = places.seedsStand.Get(), .sellCounter = places.sellStand.Get(),
                           .plot = firstPlot ? &firstPlot->transform() : nullptr, .gardenRoot = saveSystem.root.Get()});
     // The ad placements; a due ad may show where the garden lane meets the market street.
     AdsScreenOptions adsOptions;
@@ -368,7 +373,19 @@ void Build() {
     // After time away: what ripened meanwhile.
     WelcomeBack& welcome = WelcomeBack::Build(nullptr);
     if (GameScreenControls* controls = screen.controls.Get()) controls->windows.push_back({welcome.panel, Vec2(560, 220)});
-    GardenScreen::Build(gm, &plantTools, screen.controls.Get(), LayerMask::Of(GameLayers::kPlantable));
+    const GardenScreen gardenScreen =
+        GardenScreen::Build(gm, &plantTools, screen.controls.Get(), LayerMask::Of(GameLayers::kPlantable));
+    // An open window reads clean and Escape closes it.
+    GameObject* wardrobeView = wardrobe && wardrobe->trigger ? wardrobe->trigger->CustomCanvas.Get() : nullptr;
+    WindowFocus::Build({.controls = screen.controls.Get(),
+                        .guide = &guide,
+                        .fullViews = {wardrobeView},
+                        .overlays = {world.Find("AdsCanvas"), world.Find("HouseBannerCanvas")},
+                        .sidePanels = {gardenScreen.editor ? gardenScreen.editor->editorPanel.Get() : nullptr},
+                        .questions = {gardenScreen.plotPanel.Get(), gardenScreen.missingToolPanel.Get(),
+                                      gardenScreen.digPanel.Get()},
+                        .settingsButton = world.Find("GameScreenCanvas/SettingsButton"),
+                        .notice = screen.notice ? screen.notice->panel.Get() : nullptr});
 }
 
 }  // namespace verdant::GameScene

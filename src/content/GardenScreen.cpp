@@ -109,7 +109,8 @@ Button& EditorButton(Transform& p, const std::string& name, const std::string& c
 
 void BuildEditor(Transform* parent, LayerMask ground, GardenScreen& out) {
     GameObject& root = CanvasRoot("DecorEditorCanvas", parent, 24);
-    GameObject& panel = Placed(root.transform(), "DecorEditor", Vec2(1, 1), Vec2(1, 1), Vec2(-16, -96), kEditorSize);
+    // Left of the Settings button, under the top bar.
+    GameObject& panel = Placed(root.transform(), "DecorEditor", Vec2(1, 1), Vec2(1, 1), Vec2(-178, -96), kEditorSize);
     Panel(panel, kPanelColor, true);
     Transform& p = panel.transform();
     PlacedLabel(p, "Title", "Decoration", 24.0f, TextAnchor::MiddleLeft, Vec2(0, 1), Vec2(0, 1), Vec2(14, -8),

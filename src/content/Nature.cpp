@@ -1,5 +1,6 @@
 // Trees, stones, bushes, flowers and grass: a few shared variants per kind, each placed with a
 // seeded turn and size.
+#include "content/GameLayers.h"
 #include "content/PropKit.h"
 #include "content/PropLibrary.h"
 #include "content/PropPalette.h"
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace verdant::WorldProps {
 
@@ -32,53 +34,118 @@ void Lump(MeshBuilder& b, Vec3 c, float radius, uint32_t seed, Color bottom, Col
     b.Add(*blob, c, Quat::identity, stretch);
 }
 
-// The crown colours shade toward the bottom so the round shapes read in flat sunlight.
-MeshPtr OakMesh(int variant) {
+// One round lump of a tree's crown, in the tree's own space: drawn as a blob, and the shape that
+// keeps the camera out of the crown.
+struct CrownLump {
+    Vec3 centre;
+    float radius;
+    Vec3 stretch = Vec3::one;
+    uint32_t seed = 1;
+    Color bottom, top;
+};
+
+struct OakShape {
+    float trunkHeight;
+    std::vector<CrownLump> crown;
+};
+
+OakShape OakLayout(int variant) {
     Dice dice(101 + static_cast<uint32_t>(variant));
-    MeshBuilder b;
-    float trunkHeight = 2.0f + 0.3f * static_cast<float>(variant);
-    PropKit::Cylinder(b, Vec3(0, trunkHeight * 0.5f, 0), 0.24f, trunkHeight, 6, kTrunk);
-    // A branch stub toward the side for a less lollipop-like silhouette.
-    PropKit::Cylinder(b, Vec3(0.3f, trunkHeight * 0.8f, 0), 0.09f, 0.9f, 5, kTrunk, Euler(0, 0, -45.0f));
-    float top = trunkHeight + 0.9f;
-    Lump(b, Vec3(0, top, 0), 1.45f, 11 + variant, kLeaf, kLeafLight, Vec3(1.0f, 0.9f, 1.0f));
+    OakShape shape;
+    shape.trunkHeight = 2.0f + 0.3f * static_cast<float>(variant);
+    float top = shape.trunkHeight + 0.9f;
+    shape.crown.push_back({Vec3(0, top, 0), 1.45f, Vec3(1.0f, 0.9f, 1.0f), 11u + static_cast<uint32_t>(variant), kLeaf,
+                           kLeafLight});
     for (int i = 0; i < 3; ++i) {
         float a = (static_cast<float>(i) * 120.0f + dice.Range(0.0f, 60.0f)) * kDeg2Rad;
         float r = dice.Range(0.8f, 1.0f);
-        Lump(b, Vec3(r * std::cos(a), top + dice.Range(-0.6f, 0.1f), r * std::sin(a)), dice.Range(0.8f, 1.05f),
-             23 + variant * 7 + i, PropKit::Shade(kLeaf, 0.85f), kLeaf);
+        // The size is rolled before the height, as the crowns have always been drawn.
+        const float size = dice.Range(0.8f, 1.05f);
+        Vec3 c(r * std::cos(a), top + dice.Range(-0.6f, 0.1f), r * std::sin(a));
+        shape.crown.push_back({c, size, Vec3::one, static_cast<uint32_t>(23 + variant * 7 + i),
+                               PropKit::Shade(kLeaf, 0.85f), kLeaf});
     }
+    return shape;
+}
+
+// The crown colours shade toward the bottom so the round shapes read in flat sunlight.
+MeshPtr OakMesh(int variant) {
+    const OakShape shape = OakLayout(variant);
+    MeshBuilder b;
+    float trunkHeight = shape.trunkHeight;
+    PropKit::Cylinder(b, Vec3(0, trunkHeight * 0.5f, 0), 0.24f, trunkHeight, 6, kTrunk);
+    // A branch stub toward the side for a less lollipop-like silhouette.
+    PropKit::Cylinder(b, Vec3(0.3f, trunkHeight * 0.8f, 0), 0.09f, 0.9f, 5, kTrunk, Euler(0, 0, -45.0f));
+    for (const CrownLump& lump : shape.crown) Lump(b, lump.centre, lump.radius, lump.seed, lump.bottom, lump.top, lump.stretch);
     return PropKit::Finish(b, "Oak", 0.05f, 5 + variant);
 }
 
-MeshPtr PineMesh(int variant) {
+// One cone of a pine's tiers: its base radius, height, the height of its base and its turn.
+struct PineTier {
+    float radius, height, base, yaw;
+};
+
+struct PineShape {
+    float trunkHeight;
+    std::vector<PineTier> tiers;
+};
+
+PineShape PineLayout(int variant) {
     Dice dice(201 + static_cast<uint32_t>(variant));
-    MeshBuilder b;
-    float trunkHeight = 1.3f;
-    PropKit::Cylinder(b, Vec3(0, trunkHeight * 0.5f, 0), 0.22f, trunkHeight, 6, kTrunk);
+    PineShape shape;
+    shape.trunkHeight = 1.3f;
     int tiers = 3 + (variant == 2 ? 1 : 0);
-    float y = trunkHeight - 0.2f;
+    float y = shape.trunkHeight - 0.2f;
     float radius = 1.7f + 0.15f * static_cast<float>(variant);
     for (int i = 0; i < tiers; ++i) {
         float h = 1.9f - 0.15f * static_cast<float>(i);
-        MeshPtr cone = Meshes::Flat(*Meshes::Cone(radius, h, 8));
-        Meshes::PaintGradient(*cone, PropKit::Shade(kPine, 0.85f), kPineLight);
-        b.Add(*cone, Vec3(0, y + h * 0.5f, 0), Euler(0, dice.Range(0.0f, 45.0f), 0));
+        shape.tiers.push_back({radius, h, y, dice.Range(0.0f, 45.0f)});
         y += h * 0.55f;
         radius *= 0.74f;
     }
+    return shape;
+}
+
+MeshPtr PineMesh(int variant) {
+    const PineShape shape = PineLayout(variant);
+    MeshBuilder b;
+    PropKit::Cylinder(b, Vec3(0, shape.trunkHeight * 0.5f, 0), 0.22f, shape.trunkHeight, 6, kTrunk);
+    for (const PineTier& tier : shape.tiers) {
+        MeshPtr cone = Meshes::Flat(*Meshes::Cone(tier.radius, tier.height, 8));
+        Meshes::PaintGradient(*cone, PropKit::Shade(kPine, 0.85f), kPineLight);
+        b.Add(*cone, Vec3(0, tier.base + tier.height * 0.5f, 0), Euler(0, tier.yaw, 0));
+    }
     return PropKit::Finish(b, "Pine", 0.05f, 9 + variant);
+}
+
+struct BlossomShape {
+    float trunkHeight;
+    std::vector<CrownLump> crown;
+};
+
+// The dice go on to place the apples: the caller keeps rolling the same dice after the crown.
+BlossomShape BlossomLayout(int variant, Dice& dice) {
+    BlossomShape shape;
+    shape.trunkHeight = 1.8f + 0.2f * static_cast<float>(variant);
+    float top = shape.trunkHeight + 0.8f;
+    shape.crown.push_back({Vec3(0, top, 0), 1.3f, Vec3(1.15f, 0.85f, 1.1f), 41u + static_cast<uint32_t>(variant),
+                           kBlossom, kBlossomLight});
+    // z before x, as the crowns have always been drawn.
+    const float z = dice.Range(-0.4f, 0.4f);
+    const float x = dice.Range(-0.5f, 0.5f);
+    shape.crown.push_back({Vec3(x, top + 0.55f, z), 0.85f, Vec3::one, 47u + static_cast<uint32_t>(variant), kBlossom,
+                           kBlossomLight});
+    return shape;
 }
 
 MeshPtr BlossomMesh(int variant) {
     Dice dice(301 + static_cast<uint32_t>(variant));
     MeshBuilder b;
-    float trunkHeight = 1.8f + 0.2f * static_cast<float>(variant);
+    const BlossomShape shape = BlossomLayout(variant, dice);
+    float trunkHeight = shape.trunkHeight;
     PropKit::Cylinder(b, Vec3(0.05f, trunkHeight * 0.5f, 0), 0.21f, trunkHeight, 6, kTrunk, Euler(0, 0, -4.0f));
     float top = trunkHeight + 0.8f;
-    Lump(b, Vec3(0, top, 0), 1.3f, 41 + variant, kBlossom, kBlossomLight, Vec3(1.15f, 0.85f, 1.1f));
-    Lump(b, Vec3(dice.Range(-0.5f, 0.5f), top + 0.55f, dice.Range(-0.4f, 0.4f)), 0.85f, 47 + variant, kBlossom,
-         kBlossomLight);
+    for (const CrownLump& lump : shape.crown) Lump(b, lump.centre, lump.radius, lump.seed, lump.bottom, lump.top, lump.stretch);
     // Apples on the crown's surface, mostly on the sides where they are seen.
     for (int i = 0; i < 7; ++i) {
         float a = dice.Range(0.0f, 2.0f * kPi);
@@ -89,6 +156,57 @@ MeshPtr BlossomMesh(int variant) {
         PropKit::Ball(b, glm::vec3(0, top, 0) + glm::vec3(onCrown), 0.16f, kApple);
     }
     return PropKit::Finish(b, "Blossom", 0.04f, 13 + variant);
+}
+
+// The balls that keep the camera out of a crown, in the tree's own space. A round lump is its own
+// ball (as wide as the lump, no lower than it hangs); a pine's cone gets the ball in its lower part,
+// where it is widest.
+struct CrownBall {
+    Vec3 centre;
+    float radius;
+};
+
+std::vector<CrownBall> CrownBalls(TreeKind kind, int variant) {
+    std::vector<CrownBall> balls;
+    auto fromLumps = [&balls](const std::vector<CrownLump>& lumps) {
+        for (const CrownLump& lump : lumps) {
+            const float r = lump.radius * 0.5f * (lump.stretch.x + lump.stretch.z);
+            // Flattened lumps: the ball sits higher so that it hangs no lower than the leaves.
+            const float lift = std::max(0.0f, r - lump.radius * lump.stretch.y);
+            balls.push_back({Vec3(glm::vec3(lump.centre) + glm::vec3(0.0f, lift, 0.0f)), r});
+        }
+    };
+    switch (kind) {
+        case TreeKind::Oak:
+            fromLumps(OakLayout(variant).crown);
+            break;
+        case TreeKind::Blossom: {
+            Dice dice(301 + static_cast<uint32_t>(variant));
+            fromLumps(BlossomLayout(variant, dice).crown);
+            break;
+        }
+        case TreeKind::Pine:
+            for (const PineTier& tier : PineLayout(variant).tiers) {
+                // As wide as the cone where the ball's middle is, and hanging hardly below its rim.
+                const float r = tier.radius * 0.55f;
+                balls.push_back({Vec3(0.0f, tier.base + r * 0.9f, 0.0f), r});
+            }
+            break;
+    }
+    return balls;
+}
+
+// The crown as triggers on the camera's own layer: walked under, never tapped, only the camera's
+// check sees them. The navigation surface is made of its own markers, so it does not change.
+void AddCrown(GameObject& tree, TreeKind kind, int variant) {
+    GameObject& crown = GameObject::Create("Crown", &tree.transform());
+    crown.SetLayer(GameLayers::kCameraOnly);
+    for (const CrownBall& ball : CrownBalls(kind, variant)) {
+        SphereCollider& shape = crown.AddComponent<SphereCollider>();
+        shape.SetCenter(ball.centre);
+        shape.SetRadius(ball.radius);
+        shape.SetTrigger(true);
+    }
 }
 
 MeshPtr StoneMesh(StoneSize size, int variant) {
@@ -191,6 +309,7 @@ GameObject& BuildTree(TreeKind kind, Vec3 position, uint32_t seed, Transform* pa
     // Only the trunk stops the player; the crown is up where it is walked under.
     float trunkTop = kind == TreeKind::Pine ? 2.2f : 2.4f;
     PropKit::Solid(tree, Vec3(0.0f, trunkTop * 0.5f, 0.0f), Vec3(0.5f, trunkTop, 0.5f));
+    AddCrown(tree, kind, variant);
     return tree;
 }
 

@@ -142,6 +142,7 @@ Camera& PlayerBuilder::BuildCamera(const CameraOptions& options) {
     orbit.cameraYOffsetFirst = options.cameraYOffsetFirst;
     orbit.collisionLayers = options.collisionLayers;
     orbit.ignoreCollisionLayers = options.ignoreCollisionLayers;
+    orbit.triggerCollisionLayers = options.triggerCollisionLayers;
     orbit.touchAreaImage = options.touchArea;
 
     Ref<Camera> made(camera);

@@ -73,6 +73,7 @@ struct CameraOptions {
     float cameraYOffsetFirst = 0.15f;   ///< first-person eye above the look point
     LayerMask collisionLayers = PlayerLayers::kGroundMask;  ///< what keeps the camera out
     LayerMask ignoreCollisionLayers{(1u << PlayerLayers::kPlayer) | (1u << kIgnoreRaycastLayer)};  ///< never blocks
+    LayerMask triggerCollisionLayers;   ///< layers whose triggers keep the camera out too (tree crowns)
     Image* touchArea = nullptr;         ///< where a drag turns the camera (null: the whole screen)
 };
 

@@ -18,16 +18,15 @@ void HotbarKeys::Update() {
     for (int key = 0; key < 9; ++key) {
         if (!Input::GetKeyDown(static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha1) + key))) continue;
         // Slots sit left to right in their container's order; dragging reorders the container, not the list.
-        std::vector<const SlotItem*> shown;
+        std::vector<SlotItem*> shown;
         for (const Ref<SlotItem>& slot : ui->hotbarSlots) {
             if (slot && slot->gameObject().activeInHierarchy()) shown.push_back(slot.Get());
         }
-        std::sort(shown.begin(), shown.end(), [](const SlotItem* a, const SlotItem* b) {
+        std::sort(shown.begin(), shown.end(), [](SlotItem* a, SlotItem* b) {
             return a->transform().GetSiblingIndex() < b->transform().GetSiblingIndex();
         });
         if (key >= static_cast<int>(shown.size())) return;
-        const int index = shown[static_cast<size_t>(key)]->slotIndex;
-        ui->SelectSlot(store->selectedIndex == index ? -1 : index);
+        shown[static_cast<size_t>(key)]->Toggle();  // exactly as a tap on it
         return;
     }
 }

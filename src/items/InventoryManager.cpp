@@ -121,20 +121,44 @@ bool InventoryManager::RemoveItem(std::string_view itemId, int count) {
 
 void InventoryManager::RemoveAt(int position) {
     if (position < 0 || position >= static_cast<int>(items.size())) return;
-    items.erase(items.begin() + position);
-    // The highlight must not stay behind on whatever slides into the emptied place, and a selection
-    // further down moves up with its entry.
-    if (InventoryUI* ui = InventoryUI::Instance) {
-        if (ui->selectedSlotIndex == position) {
-            ui->selectedSlotIndex = -1;
-        } else if (ui->selectedSlotIndex > position) {
-            --ui->selectedSlotIndex;
+    const InventoryItemPtr leaving = items[static_cast<size_t>(position)];
+    // A fruit leaving a stack (the fruits of its kind share one hotbar slot): the next fruit of the
+    // kind takes its place in the list, so the stack neither moves in the hotbar nor leaves the hand.
+    int later = -1;
+    int earlier = -1;
+    if (leaving && leaving->IsFruit()) {
+        for (int i = 0; i < static_cast<int>(items.size()); ++i) {
+            const InventoryItemPtr& e = items[static_cast<size_t>(i)];
+            if (i == position || !e || e->definition != leaving->definition) continue;
+            if (i < position && earlier < 0) earlier = i;
+            if (i > position) {
+                later = i;
+                break;
+            }
         }
     }
+    int vacated = position;  // the place that closes up
+    int heir = earlier;      // where the selection goes when it was on the entry that leaves
+    if (later >= 0) {
+        items[static_cast<size_t>(position)] = items[static_cast<size_t>(later)];
+        vacated = later;
+        heir = position;
+    }
+    items.erase(items.begin() + vacated);
+    // The highlight must not stay behind on whatever slides into the emptied place, and a selection
+    // further down moves up with its entry.
+    auto follow = [&](int index) {
+        if (index == position) return heir;
+        if (later >= 0 && index == later) return position;
+        return index > vacated ? index - 1 : index;
+    };
+    if (InventoryUI* ui = InventoryUI::Instance) {
+        if (ui->selectedSlotIndex >= 0) ui->selectedSlotIndex = follow(ui->selectedSlotIndex);
+    }
     if (position == selectedIndex) {
-        SetSelectedIndex(-1);
-    } else if (position < selectedIndex) {
-        --selectedIndex;
+        SetSelectedIndex(heir);
+    } else if (selectedIndex >= 0) {
+        selectedIndex = follow(selectedIndex);
     }
     RequestRefresh();
 }
@@ -143,6 +167,36 @@ void InventoryManager::SwapItems(int idxA, int idxB) {
     const int n = static_cast<int>(items.size());
     if (idxA < 0 || idxA >= n || idxB < 0 || idxB >= n) return;
     std::swap(items[static_cast<size_t>(idxA)], items[static_cast<size_t>(idxB)]);
+    RequestRefresh();
+}
+
+void InventoryManager::GatherKindAfter(int position) {
+    if (position < 0 || position >= static_cast<int>(items.size())) return;
+    const InventoryItemPtr lead = items[static_cast<size_t>(position)];
+    if (!lead || !lead->IsFruit()) return;
+    const InventoryItemPtr selected = GetSelectedItem();
+    InventoryUI* ui = InventoryUI::Instance;
+    const InventoryItemPtr named = ui ? ui->GetSelectedItem() : nullptr;
+    std::vector<InventoryItemPtr> kind;
+    std::vector<InventoryItemPtr> rest;
+    for (const InventoryItemPtr& e : items) {
+        if (e != lead && e && e->definition == lead->definition) {
+            kind.push_back(e);
+        } else {
+            rest.push_back(e);
+        }
+    }
+    if (kind.empty()) return;
+    const auto at = std::find(rest.begin(), rest.end(), lead);
+    rest.insert(at + 1, kind.begin(), kind.end());
+    if (rest == items) return;
+    items = std::move(rest);
+    auto positionOf = [this](const InventoryItemPtr& e) {
+        const auto found = std::find(items.begin(), items.end(), e);
+        return found == items.end() ? -1 : static_cast<int>(found - items.begin());
+    };
+    if (selected) selectedIndex = positionOf(selected);
+    if (ui && named) ui->selectedSlotIndex = positionOf(named);
     RequestRefresh();
 }
 

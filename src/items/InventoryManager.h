@@ -67,11 +67,18 @@ public:
     void AddItem(std::string_view itemId, float weight, int value);
     /// Takes count units of a stack, or the first entry of a non-stacking item; false when nothing was removed.
     bool RemoveItem(std::string_view itemId, int count);
-    /// Takes out the entry at a position (out of range: nothing). The selection stays on its entry,
-    /// which may have moved up, and ends (announced) when the entry taken out was the selected one.
+    /// Takes out the entry at a position (out of range: nothing). A fruit's place is taken by the next
+    /// fruit of its kind further down, if any (the hotbar shows them as one stack). The selection
+    /// stays on its entry, which may have moved. When the entry taken out was the selected one, the
+    /// selection goes on to another fruit of the same kind or, when there is none, ends; either way
+    /// it is announced.
     void RemoveAt(int position);
     /// Exchanges two entries; out-of-range indexes do nothing. Selections stay on their positions.
     void SwapItems(int idxA, int idxB);
+    /// Moves the other fruits of the kind of the fruit at position to follow it, in their order, so
+    /// that the kind's hotbar stack stands where that fruit stands (not a fruit: nothing). The
+    /// selections stay on their entries.
+    void GatherKindAfter(int position);
     /// Writes the stored form into the settings store (the frame's, pause's or quit's commit saves it).
     void SaveInventory();
     /// Replaces the list by the stored form (nothing happens when there is none).

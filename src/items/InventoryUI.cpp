@@ -135,6 +135,22 @@ void InventoryUI::MarkTabs() {
     }
 }
 
+std::vector<InventoryUI::SlotContent> InventoryUI::HotbarContents() const {
+    // The view groups the fruits of a kind next to each other; each run becomes one stack.
+    std::vector<SlotContent> slots;
+    for (const InventoryItemPtr& e : BuildView(std::nullopt)) {
+        const bool fruit = e && e->IsFruit();
+        if (fruit && !slots.empty() && slots.back().entry->IsFruit() && slots.back().entry->definition == e->definition) {
+            ++slots.back().count;
+            slots.back().totalWeight += e->weight;
+            continue;
+        }
+        if (slots.size() == static_cast<size_t>(kHotbarSize)) break;
+        slots.push_back(SlotContent{e, 1, e ? e->weight : 0.0f});
+    }
+    return slots;
+}
+
 void InventoryUI::RefreshUI() {
     ++refreshes;
     InventoryManager* store = InventoryManager::Instance;
@@ -145,16 +161,17 @@ void InventoryUI::RefreshUI() {
         name->text = entry && *entry ? (*entry)->GetID() : std::string();
     }
     // The hotbar is the player's hand: a backpack tab never takes the shovel out of it.
-    const std::vector<InventoryItemPtr> everything = currentFilter ? BuildView(std::nullopt) : view;
-    const size_t hotbarCount = std::min(everything.size(), static_cast<size_t>(kHotbarSize));
-    UpdateSlotList(hotbarParent, hotbarSlots, std::span<const InventoryItemPtr>(everything.data(), hotbarCount));
-    UpdateSlotList(backpackParent, backpackSlots, view);
+    UpdateSlotList(hotbarParent, hotbarSlots, HotbarContents());
+    std::vector<SlotContent> singles;
+    singles.reserve(view.size());
+    for (const InventoryItemPtr& e : view) singles.push_back(SlotContent{e, 1, e ? e->weight : 0.0f});
+    UpdateSlotList(backpackParent, backpackSlots, singles);
     if (Text* empty = emptyText) empty->gameObject().SetActive(view.empty());
     MarkTabs();
 }
 
 void InventoryUI::UpdateSlotList(Transform* parent, std::vector<Ref<SlotItem>>& slotList,
-                                 std::span<const InventoryItemPtr> displayItems) {
+                                 std::span<const SlotContent> displayItems) {
     // A slot dropped on another one removed itself; its entry gets a fresh slot at the end.
     std::erase_if(slotList, [](const Ref<SlotItem>& slot) { return !slot; });
     if (slotList.size() < displayItems.size()) {
@@ -175,16 +192,23 @@ void InventoryUI::UpdateSlotList(Transform* parent, std::vector<Ref<SlotItem>>& 
         }
     }
     InventoryManager* store = InventoryManager::Instance;
+    const InventoryItemPtr selected = store ? store->GetSelectedItem() : nullptr;
     for (size_t k = 0; k < slotList.size(); ++k) {
         SlotItem* slot = slotList[k];
-        if (k >= displayItems.size() || !store) {
+        if (k >= displayItems.size() || !store || !displayItems[k].entry) {
             slot->gameObject().SetActive(false);
             continue;
         }
-        const auto found = std::find(store->items.begin(), store->items.end(), displayItems[k]);
+        const SlotContent& content = displayItems[k];
+        const auto found = std::find(store->items.begin(), store->items.end(), content.entry);
         const int position = static_cast<int>(found - store->items.begin());
+        // A stack is lit while any fruit of it is the selected one, whichever the backpack picked.
+        const bool isSelected = position == store->selectedIndex ||
+                                (content.count > 1 && selected && selected->IsFruit() &&
+                                 selected->definition == content.entry->definition);
         slot->gameObject().SetActive(true);
-        slot->Initialize(position, *displayItems[k], position == store->selectedIndex);
+        slot->Initialize(position, *content.entry, isSelected);
+        if (content.count > 1) slot->ShowStack(content.count, content.totalWeight);
     }
 }
 

@@ -1,10 +1,14 @@
 // src/items/InventoryUI.h
-// The inventory window: a hotbar that is always on screen with the first nine entries of the
+// The inventory window: a hotbar that is always on screen with the first nine slots of the
 // whole inventory (tools first), and a backpack window with the current view. Category tabs choose
 // the backpack's view only (there is no tab for tools); the chosen tab is marked, a tab with nothing
 // in it says so, and closing the backpack goes back to every item. Fruits of one kind are listed
-// next to each other, in the order their kinds first appear. Tapping a slot selects its entry, tapping
-// it again deselects it; dragging a slot onto another swaps the two entries in the inventory.
+// next to each other, in the order their kinds first appear. In the hotbar the fruits of one kind share
+// one slot, a stack with their count and their total weight; the backpack shows each fruit with its
+// own weight. Tapping a slot selects its entry (a stack: its first fruit, which the hand then holds),
+// tapping it again deselects it; dragging a slot onto another swaps the two entries in the inventory.
+// A stack stays selected while it shrinks: the store hands the selection on to the next fruit of the
+// kind when the selected one is sold (InventoryManager::RemoveAt).
 //
 // The store never rebuilds the slots itself: every change asks for one refresh on the next frame
 // (QueueRefreshUI), so any number of changes in a frame cost one rebuild. Slots are made from
@@ -30,6 +34,13 @@ class SlotItem;
 /// The inventory window and hotbar (see the top of this file).
 class InventoryUI : public Component {
 public:
+    /// What one slot shows: an entry, or a hotbar stack of the fruits of one kind led by its first.
+    struct SlotContent {
+        InventoryItemPtr entry;    ///< the entry a tap selects (a stack's first fruit)
+        int count = 1;             ///< fruits in the stack; 1 for a slot of one entry
+        float totalWeight = 0.0f;  ///< kilograms of the whole stack (a stack only)
+    };
+
     /// The live window.
     static inline Ref<InventoryUI> Instance;
     /// Slots of the hotbar.
@@ -69,6 +80,9 @@ public:
     std::vector<InventoryItemPtr> BuildView() const { return BuildView(currentFilter); }
     /// The entries of one category (none: everything, tools first), fruits of a kind together.
     std::vector<InventoryItemPtr> BuildView(std::optional<ItemCategory> filter) const;
+    /// The hotbar's slots in order: the view without a filter, the fruits of a kind stacked in one
+    /// slot, at most kHotbarSize of them.
+    std::vector<SlotContent> HotbarContents() const;
     /// Number of rebuilds so far (for the automation script and tests).
     int RefreshCount() const { return refreshes; }
 
@@ -82,7 +96,7 @@ private:
     void WireTab(Button* tab, std::optional<ItemCategory> filter);
     void MarkTabs();
     void UpdateSlotList(Transform* parent, std::vector<Ref<SlotItem>>& slotList,
-                        std::span<const InventoryItemPtr> displayItems);
+                        std::span<const SlotContent> displayItems);
 
     bool isDuplicate = false;
     bool hasStarted = false;

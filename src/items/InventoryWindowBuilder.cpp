@@ -49,8 +49,15 @@ void BuildSlot(GameObject& root) {
     quantityText.maxFontSize = 20.0f;
     quantityText.wrap = false;
 
+    // A fruit stack's count in the top corner, clear of the weight along the bottom.
+    GameObject& count = GameObject::Create("Count", &root.transform());
+    Element(count, Vec2(1, 1), Vec2(1, 1), Vec2(1, 1), Vec2(-4, -2), Vec2(kSlotSize / 2, 22));
+    Text& countText = Label(count, "", 18.0f, TextAnchor::UpperRight);
+    countText.wrap = false;
+
     slot.icons = {&plainIcon, &packetIcon};
     slot.quantityText = &quantityText;
+    slot.countText = &countText;
     slot.outline = &outline;
     slot.seedPanel = &packet;
     slot.placeholderPrefab = &PlaceholderTemplate();

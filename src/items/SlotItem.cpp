@@ -4,6 +4,7 @@
 #include "items/InventoryUI.h"
 #include "platform/render/Sprite.h"
 
+#include <algorithm>
 #include <string>
 
 namespace verdant {
@@ -39,17 +40,34 @@ void SlotItem::Initialize(int index, const InventoryItem& item, bool isSelected)
         }
     }
     if (Text* label = quantityText) label->text = quantity;
+    if (Text* count = countText) count->text.clear();
+    stackCount = 1;
     if (GameObject* highlight = outline) highlight->SetActive(isSelected);
 }
 
-void SlotItem::OnPointerClick(PointerEventData&) {
+void SlotItem::ShowStack(int count, float totalWeight) {
+    stackCount = count;
+    if (Text* badge = countText) badge->text = count > 1 ? "x" + std::to_string(count) : std::string();
+    if (Text* label = quantityText) label->text = InventoryItem{nullptr, count, totalWeight}.GetFormattedWeight();
+}
+
+void SlotItem::OnPointerClick(PointerEventData&) { Toggle(); }
+
+void SlotItem::Toggle() {
     InventoryManager* store = InventoryManager::Instance;
     InventoryUI* ui = InventoryUI::Instance;
     if (!store || !ui) return;
     // A second tap deselects what the hotbar shows selected. The store's own index is no guide:
     // after a used-up entry leaves, it names the entry that slid into its place, which the player
-    // sees unselected and taps to select.
-    ui->SelectSlot(ui->selectedSlotIndex == slotIndex ? -1 : slotIndex);
+    // sees unselected and taps to select. A stack shows the selection while any of its fruits is
+    // the one selected (the backpack may have picked another than the first).
+    bool showsSelection = ui->selectedSlotIndex == slotIndex;
+    if (!showsSelection && stackCount > 1 && slotIndex >= 0 && slotIndex < static_cast<int>(store->items.size())) {
+        const InventoryItemPtr selected = ui->GetSelectedItem();
+        const InventoryItemPtr& mine = store->items[static_cast<size_t>(slotIndex)];
+        showsSelection = selected && mine && selected->IsFruit() && selected->definition == mine->definition;
+    }
+    ui->SelectSlot(showsSelection ? -1 : slotIndex);
 }
 
 void SlotItem::OnBeginDrag(PointerEventData&) {
@@ -85,7 +103,24 @@ void SlotItem::OnDrop(PointerEventData& data) {
     GameObject* draggedObject = data.pointerDrag;
     SlotItem* dragged = draggedObject ? draggedObject->GetComponent<SlotItem>() : nullptr;
     if (!dragged) return;
-    if (InventoryManager* store = InventoryManager::Instance) store->SwapItems(slotIndex, dragged->slotIndex);
+    if (InventoryManager* store = InventoryManager::Instance) {
+        const int here = slotIndex, there = dragged->slotIndex;
+        const bool stacks = stackCount > 1 || dragged->stackCount > 1;
+        store->SwapItems(here, there);
+        // A fruit stack is its first fruit's place in the list: the rest of the kind goes along with it,
+        // or the stack would land where the kind's next fruit happens to lie.
+        if (stacks && here >= 0 && there >= 0 && here < static_cast<int>(store->items.size()) &&
+            there < static_cast<int>(store->items.size())) {
+            const InventoryItemPtr a = store->items[static_cast<size_t>(here)];
+            const InventoryItemPtr b = store->items[static_cast<size_t>(there)];
+            auto gather = [store](const InventoryItemPtr& lead) {
+                const auto found = std::find(store->items.begin(), store->items.end(), lead);
+                if (found != store->items.end()) store->GatherKindAfter(static_cast<int>(found - store->items.begin()));
+            };
+            gather(a);
+            gather(b);
+        }
+    }
     dragged->dropped = true;
 }
 

@@ -21,6 +21,12 @@ constexpr float kWallProbeRadius = 0.2f;
 constexpr float kWallMinDistance = 1.0f;
 constexpr float kNoWallStepAbovePitch = 40.0f;
 constexpr float kWheelStep = 0.1f;  // one wheel step is a tenth of zoomSpeed
+constexpr float kCrownClearance = 0.05f;  // how far the camera keeps from a crown it had to step out of
+constexpr float kCrownStep = 0.25f;       // metres per step in toward the player
+constexpr int kMaxCrownSteps = 80;        // 20 m: more than any zoom
+constexpr float kCrownMinDistance = 3.0f;  // closer than this under a crown, the view comes down
+constexpr float kCrownPitchStep = 5.0f;    // degrees per try on the way down
+constexpr float kHideModelDistance = 0.9f; // a camera this close to the look point is in the player's head
 
 // Pitch from Euler angles in [0, 360) to (-180, 180], so that a player tipped a hair backwards
 // does not read as a pitch of 359 degrees.
@@ -67,6 +73,7 @@ void CameraController::LateUpdate() {
         TouchTurn(pinching);
         PlaceThirdPerson();
         WallStep();
+        HideModelWhenClose();
     }
 }
 
@@ -132,19 +139,84 @@ void CameraController::PlaceThirdPerson() {
     transform().LookAt(p + Vec3(0.0f, cameraYOffset, 0.0f));
 }
 
-void CameraController::WallStep() {
-    if (rotationY > kNoWallStepAbovePitch) return;
-    Vec3 o = PlayerPosition() + Vec3(0.0f, cameraYOffset, 0.0f);
-    Vec3 toCamera = transform().position() - o;
-    Vec3 d = toCamera.Magnitude() <= 0.00001f ? Vec3::zero : toCamera.Normalized();
+float CameraController::ClearDistance(Vec3 o, float pitch, Vec3& d, bool& crownNear) const {
+    // The direction the orbit places the camera in at this pitch, seen from the look point.
+    const Vec3 p = PlayerPosition();
+    const Vec3 placed = p - (Euler(pitch, rotationX, 0.0f) * Vec3::forward) * currentZoom;
+    const Vec3 toCamera = placed - o;
+    d = toCamera.Magnitude() <= 0.00001f ? Vec3::zero : toCamera.Normalized();
+    crownNear = false;
     float distance = currentZoom;
+    if (d.SqrMagnitude() == 0.0f) return distance;
+    auto blockedAt = [&](const RaycastHit& hit) {
+        // The probe's centre where it touches the blocker: the 1 m minimum holds only where the
+        // camera stays in front of the blocker, so a wall right behind the player is not passed.
+        const float wanted = std::max(Distance(hit.point, o), kWallMinDistance) - kWallProbeRadius;
+        distance = std::min(distance, std::min(wanted, hit.distance));
+    };
     RaycastHit hit;
-    LayerMask mask(collisionLayers.value & ~ignoreCollisionLayers.value);
-    if (d.SqrMagnitude() > 0.0f && Physics::SphereCast(o, kWallProbeRadius, d, hit, currentZoom, mask)) {
-        distance = std::max(Distance(hit.point, o), kWallMinDistance) - kWallProbeRadius;
+    const LayerMask mask(collisionLayers.value & ~ignoreCollisionLayers.value);
+    if (pitch <= kNoWallStepAbovePitch && Physics::SphereCast(o, kWallProbeRadius, d, hit, currentZoom, mask)) {
+        blockedAt(hit);
     }
+    if (triggerCollisionLayers.value == 0) return distance;
+    const float solidDistance = distance;
+    if (Physics::SphereCast(o, kWallProbeRadius, d, hit, currentZoom, triggerCollisionLayers,
+                            QueryTriggerInteraction::Collide)) {
+        blockedAt(hit);
+    }
+    // A cast that starts touching a crown does not see that crown, and may stop inside it on the
+    // next: step in toward the player until the camera is out of the leaves.
+    auto inCrown = [&](float along) {
+        return Physics::CheckSphere(o + d * along, kCrownClearance, triggerCollisionLayers, QueryTriggerInteraction::Collide);
+    };
+    for (int step = 0; step < kMaxCrownSteps && distance > 0.0f && inCrown(distance); ++step) {
+        distance = std::max(distance - kCrownStep, 0.0f);
+    }
+    crownNear = distance < solidDistance && distance < kCrownMinDistance;
+    return distance;
+}
+
+void CameraController::WallStep() {
+    const Vec3 o = PlayerPosition() + Vec3(0.0f, cameraYOffset, 0.0f);
+    Vec3 d;
+    bool crownNear = false;
+    float distance = ClearDistance(o, rotationY, d, crownNear);
+    bool lowered = false;
+    // Under a tree's crown a steep view would bring the camera down onto the player's head: the view
+    // comes down toward level instead, under the leaves, until it keeps a comfortable distance. The
+    // pitch the player chose stays, so the view goes back up once the player walks out.
+    for (float pitch = rotationY - kCrownPitchStep; crownNear && pitch >= minXRotation - 0.01f; pitch -= kCrownPitchStep) {
+        Vec3 lowerD;
+        bool lowerNear = false;
+        const float lower = ClearDistance(o, pitch, lowerD, lowerNear);
+        if (lower > distance) {
+            distance = lower;
+            d = lowerD;
+            lowered = true;
+        }
+        crownNear = lowerNear;
+    }
+    // Steeply down with nothing in the way, the orbit's own place stands (measured from the player's feet).
+    if (rotationY > kNoWallStepAbovePitch && distance >= currentZoom && !lowered) return;
     transform().SetPosition(o + d * distance);
     transform().LookAt(o);
+}
+
+void CameraController::HideModelWhenClose() {
+    // A wall right behind the player brings the camera into the model's head: then it is not drawn,
+    // as in first person, and comes back as soon as the camera has room again.
+    PlayerCustomManager* body = playerBody.Get();
+    if (!body) return;
+    const Vec3 o = PlayerPosition() + Vec3(0.0f, cameraYOffset, 0.0f);
+    const bool close = Distance(transform().position(), o) < kHideModelDistance;
+    if (close && body->IsSkinShown()) {
+        body->SetSkin(false);
+        modelHiddenClose = true;
+    } else if (!close && modelHiddenClose) {
+        body->SetSkin(true);
+        modelHiddenClose = false;
+    }
 }
 
 void CameraController::PlaceFirstPerson() {
@@ -166,6 +238,7 @@ void CameraController::SwitchToFirstPerson() {
     transform().SetPosition(PlayerPosition() + Vec3(0.0f, cameraYOffset, 0.0f));
     transform().SetRotation(Euler(rotationY, rotationX, 0.0f));
     PlayerCustomManager* body = playerBody.Get();
+    modelHiddenClose = false;  // the view switch shows or hides the model itself
     if (isFirstPerson) {
         if (body) body->SetSkin(false);
     } else {

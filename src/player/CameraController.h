@@ -15,8 +15,17 @@
 // below firstPersonThreshold switches to first person, and zooming out in first person comes back
 // to third person at minZoom.
 //
-// The wall step looks at collisionLayers minus ignoreCollisionLayers; keep the player's own layer
-// out of it (its capsule would otherwise pull the camera in at once).
+// The wall step looks at the solids of collisionLayers minus ignoreCollisionLayers; keep the player's
+// own layer out of it (its capsule would otherwise pull the camera in at once). It also looks at the
+// triggers of triggerCollisionLayers: shapes only the camera sees, such as tree crowns, which the
+// player walks under and the bots walk through. A blocked camera stops where its probe touches the
+// blocker, never behind it, also when the blocker is closer than the usual 1 m minimum (a player
+// backed against a wall). Crowns are looked at whatever the pitch; solids only up to 40 degrees.
+// Under a crown, where keeping out of the leaves would bring the camera within 3 m of the player,
+// the view is lowered (5 degrees a try, not below minXRotation) until it is clear; the chosen pitch
+// is kept, so the view rises again out in the open. A camera pushed within 0.9 m of the look point
+// (a wall right behind the player) would be inside the player's head: the model is hidden then, as
+// in first person, and shown again once the camera has room.
 #pragma once
 
 #include "platform/core/Engine.h"
@@ -52,6 +61,7 @@ public:
     bool isJoystick = false;               ///< set by ChangeStateJoystick
     LayerMask collisionLayers;             ///< layers that block the camera
     LayerMask ignoreCollisionLayers;       ///< layers taken out of collisionLayers
+    LayerMask triggerCollisionLayers;      ///< layers whose triggers block the camera too (tree crowns)
     Rect touchAreaRect;                    ///< screen pixels of touchAreaImage, taken when started
     float rotationY = 0.0f;                ///< pitch, degrees
     float rotationX = 0.0f;                ///< yaw, degrees
@@ -87,10 +97,13 @@ private:
     void Zoom(float closer);
     void PlaceThirdPerson();
     void WallStep();
+    float ClearDistance(Vec3 o, float pitch, Vec3& d, bool& crownNear) const;
+    void HideModelWhenClose();
     void PlaceFirstPerson();
 
     float orbitPitch = 20.0f;  // the third-person pitch when first person began, taken up again after it
     float wantedZoom = 10.0f;  // where zooming has taken the distance; below minZoom it heads for first person
+    bool modelHiddenClose = false;  // the camera hid the model because a wall brought it into the head
 };
 
 }  // namespace verdant

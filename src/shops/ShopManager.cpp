@@ -140,7 +140,8 @@ void ShopManager::OnSellSelected() {
     }
     const int price = SalePrice(*entry, *def);
     Money::Add(price);
-    // The selection ends with the entry sold: nothing else slides into it looking chosen.
+    // The selection goes on to the next fruit of the kind (the hotbar's stack), or ends with the
+    // last one: nothing else slides into it looking chosen.
     RemoveEntry(*store, entry);
     Feedback::Sold(price);
     ClearPriceAnswer();

@@ -26,9 +26,9 @@ struct Greeted {
     std::string text;
 };
 
-// Two carrot seeds planted long ago (the stored time lies days back), then the game ended without a
-// quit and started again on the same profile.
-Greeted ComeBack(const std::string& timestamp) {
+// Carrot seeds planted long ago (the stored time lies days back) beside the stored loose fruits,
+// then the game ended without a quit and started again on the same profile.
+Greeted ComeBack(const std::string& timestamp, int seeds = 2, const std::string& fruits = "") {
     Screen::SetSize(1280, 720);
     SceneManager::ClearRegistry();
     ::verdant::testing::TempFolder folder;
@@ -46,10 +46,12 @@ Greeted ComeBack(const std::string& timestamp) {
         HeadlessScriptDriver driver(launch);
         ScriptRunner runner(driver, out);
         const std::string seed = R"({"itemId":"Carrot Seed","position":{"x":X,"y":0.03,"z":12.0},"timer":1.0,"weight":0.5})";
-        const std::string garden = "{\"timestamp\":" + timestamp + ",\"seeds\":[" +
-                                   std::regex_replace(seed, std::regex("X"), "-6.0") + "," +
-                                   std::regex_replace(seed, std::regex("X"), "-5.0") +
-                                   "],\"fruits\":[],\"spawners\":[],\"fruitPlants\":[],\"decors\":[]}";
+        std::string seedList;
+        for (int i = 0; i < seeds; ++i) {
+            seedList += (i ? "," : "") + std::regex_replace(seed, std::regex("X"), std::to_string(-6 + i) + ".0");
+        }
+        const std::string garden = "{\"timestamp\":" + timestamp + ",\"seeds\":[" + seedList + "],\"fruits\":[" +
+                                   fruits + "],\"spawners\":[],\"fruitPlants\":[],\"decors\":[]}";
         // The first start's garden is made first, so the stored one is read by the next start.
         std::istringstream script("frames 2\nstore set-int first_open_tutor 1\nstore set-string GAME_SAVE " + garden +
                                   "\nframes 1\nkill\nframes " + std::to_string(WelcomeBack::kFramesAfterLoad + 2) +
@@ -75,6 +77,19 @@ TEST(WelcomeBackTest, DaysAwayGreetWithWhatRipened) {
     EXPECT_TRUE(g.shown);
     EXPECT_TRUE(std::regex_match(g.text, std::regex("Welcome back! You were away [0-9]+ days\\.\nReady to harvest: 2 Carrot\\.")))
         << g.text;
+}
+
+// A carrot pulled ripe from its bed before leaving (a loose fruit, ripe from the moment it came up).
+const std::string kRipeCarrot = R"({"itemId":"Carrot","position":{"x":-2.0,"y":0.03,"z":12.0},"timer":1.0,"weight":0.8})";
+
+TEST(WelcomeBackTest, FruitAlreadyRipeWhenThePlayerLeftIsNotCountedAsRipenedMeanwhile) {
+    const Greeted g = ComeBack("5251020000000000000", 2, kRipeCarrot + "," + kRipeCarrot);
+    EXPECT_TRUE(g.shown);
+    EXPECT_NE(g.text.find("Ready to harvest: 2 Carrot."), std::string::npos)
+        << "the two seeds ripened meanwhile; the two ripe carrots were there already: " << g.text;
+
+    const Greeted none = ComeBack("5251020000000000000", 0, kRipeCarrot);
+    EXPECT_FALSE(none.shown) << "nothing ripened while away: " << none.text;
 }
 
 TEST(WelcomeBackTest, TheGreetingNamesTheTimeAwayInWordsAPlayerReads) {

@@ -321,7 +321,7 @@ TEST_F(WindowTest, ManyChangesInOneFrameCostOneRefreshOnTheNextFrame) {
     EXPECT_EQ(window->RefreshCount(), before);
     Step();
     EXPECT_EQ(window->RefreshCount(), before + 1);
-    EXPECT_EQ(Shown(window->hotbarSlots).size(), 4u);
+    EXPECT_EQ(Shown(window->backpackSlots).size(), 4u);
     Step(3);
     EXPECT_EQ(window->RefreshCount(), before + 1);
 }
@@ -338,6 +338,128 @@ TEST_F(WindowTest, TheBackpackStartsHiddenAndItsButtonsOpenAndCloseIt) {
     runtime->world().GetOrAddService<CanvasSystem>().UpdateLayout();
     Tap(close->GetComponent<RectTransform>()->GetScreenRect().center());
     EXPECT_FALSE(window->backpackWindow->activeSelf());
+}
+
+TEST_F(WindowTest, TheHotbarStacksTheFruitsOfAKindInOneSlotWithTheirCountAndWeight) {
+    store->AddItem("Carrot", 1.25f, 1);
+    store->AddItem("Carrot Seed", 1.0f, 2);
+    store->AddItem("Tomato", 0.5f, 1);
+    store->AddItem("Carrot", 0.75f, 1);  // picked later: still in the carrots' slot
+    for (const char* id : {"Bench", "Lantern", "Puppy", "Bench", "Lantern", "Bench", "Lantern"}) store->AddItem(id, 1.0f, 1);
+    Step(2);
+    // Nine slots of kinds: the two carrots take one, so the hotbar reaches one item further.
+    EXPECT_EQ(Shown(window->hotbarSlots),
+              (Ids_{"Carrot", "Carrot Seed", "Tomato", "Bench", "Lantern", "Puppy", "Bench", "Lantern", "Bench"}));
+    EXPECT_EQ(Shown(window->backpackSlots).size(), 11u) << "the backpack shows every fruit with its own weight";
+    struct Look {
+        std::string count, weight;
+    };
+    std::vector<Look> looks;
+    for (SlotItem* slot : ActiveInOrder(window->hotbarSlots)) looks.push_back({slot->countText->text, slot->quantityText->text});
+    EXPECT_EQ(looks[0].count, "x2");
+    EXPECT_EQ(looks[0].weight, "2.00 kg") << "the stack's total weight";
+    EXPECT_EQ(looks[1].count, "") << "a seed stack counts on its packet";
+    EXPECT_EQ(looks[1].weight, "2");
+    EXPECT_EQ(looks[2].count, "") << "a single fruit is no stack";
+    EXPECT_EQ(looks[2].weight, "0.50 kg");
+
+    // The stored form is the player's fruits one by one, as before.
+    store->SaveInventory();
+    EXPECT_NE(Stored().find(R"("ids":["Carrot","Carrot Seed","Tomato","Carrot",)"), std::string::npos) << Stored();
+}
+
+TEST_F(WindowTest, AStackSelectsItsFirstFruitStaysLitWhileItShrinksAndGoesDarkWhenEmpty) {
+    store->AddItem("Tomato", 1.5f, 1);
+    store->AddItem("Carrot", 0.5f, 1);
+    store->AddItem("Tomato", 0.75f, 1);
+    store->AddItem("Tomato Seed", 1.0f, 3);
+    Step(2);
+    std::vector<InventoryItemPtr> heard;
+    InventoryManager::OnItemSelected.AddListener(*store, [&](InventoryItemPtr item) { heard.push_back(item); });
+    auto hotbar = [&] { return ActiveInOrder(window->hotbarSlots); };
+    ASSERT_EQ(Shown(window->backpackSlots), (Ids_{"Tomato", "Tomato", "Carrot", "Tomato Seed"}));
+    ASSERT_EQ(Shown(window->hotbarSlots), (Ids_{"Tomato", "Carrot", "Tomato Seed"}));
+
+    Tap(Centre(*hotbar()[0]));
+    ASSERT_EQ(store->GetSelectedItem(), store->items[0]) << "the stack's first tomato is in hand";
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_FLOAT_EQ(heard[0]->weight, 1.5f);
+    EXPECT_TRUE(hotbar()[0]->outline->activeSelf());
+
+    // One tomato leaves (as when it is sold): the other one is in hand now, the stack still lit.
+    const InventoryItemPtr second = store->items[2];
+    store->RemoveAt(0);
+    Step(2);
+    EXPECT_EQ(store->GetSelectedItem(), second);
+    EXPECT_EQ(window->GetSelectedItem(), second);
+    ASSERT_EQ(heard.size(), 2u);
+    EXPECT_EQ(heard[1], second) << "the hand shows the next tomato";
+    EXPECT_TRUE(hotbar()[0]->outline->activeSelf());
+    EXPECT_EQ(hotbar()[0]->countText->text, "") << "one tomato left: no count";
+    EXPECT_EQ(window->inventoryNameText->text, "Tomato");
+
+    // The last one leaves: nothing is selected, and the carrot sliding into the slot is not lit.
+    store->RemoveAt(store->selectedIndex);
+    Step(2);
+    EXPECT_EQ(store->selectedIndex, -1);
+    EXPECT_EQ(window->GetSelectedItem(), nullptr);
+    ASSERT_EQ(heard.size(), 3u);
+    EXPECT_EQ(heard[2], nullptr);
+    ASSERT_EQ(Shown(window->hotbarSlots), (Ids_{"Carrot", "Tomato Seed"}));
+    for (SlotItem* slot : hotbar()) EXPECT_FALSE(slot->outline->activeSelf());
+    Tap(Centre(*hotbar()[0]));
+    EXPECT_EQ(store->GetSelectedItem()->GetID(), "Carrot") << "the first tap selects what is there";
+}
+
+TEST_F(WindowTest, AStackIsLitForAnyOfItsFruitsAndATapOrItsKeyThenPutsItAway) {
+    runtime->world().BeginBuild();
+    GameObject::Create("HotbarKeys").AddComponent<HotbarKeys>();
+    runtime->world().EndBuild();
+    store->AddItem("Carrot", 0.5f, 1);
+    store->AddItem("Carrot", 0.9f, 1);
+    store->AddItem("Carrot Seed", 1.0f, 1);
+    Step(2);
+    SlotItem* stack = ActiveInOrder(window->hotbarSlots)[0];
+    ASSERT_EQ(stack->countText->text, "x2");
+    // The backpack picks the second carrot: the hotbar's carrot stack shows it selected.
+    window->backpackWindow->SetActive(true);
+    Step();
+    Tap(Centre(*ActiveInOrder(window->backpackSlots)[1]));
+    ASSERT_EQ(store->selectedIndex, 1);
+    EXPECT_TRUE(stack->outline->activeSelf());
+    window->backpackWindow->SetActive(false);
+    Step();
+    Tap(Centre(*stack));
+    EXPECT_EQ(store->selectedIndex, -1) << "a tap on the lit stack puts it away";
+    EXPECT_FALSE(stack->outline->activeSelf());
+    input->TapKey(KeyCode::Alpha1);
+    Step(2);
+    EXPECT_EQ(store->selectedIndex, 0) << "its key selects the first carrot";
+    input->TapKey(KeyCode::Alpha1);
+    Step(2);
+    EXPECT_EQ(store->selectedIndex, -1);
+}
+
+TEST_F(WindowTest, ADroppedStackTakesTheWholeKindToItsNewPlace) {
+    store->AddItem("Carrot", 0.5f, 1);
+    store->AddItem("Carrot", 0.9f, 1);
+    store->AddItem("Bench", 1.0f, 1);
+    store->AddItem("Lantern", 1.0f, 1);
+    Step(2);
+    ASSERT_EQ(Shown(window->hotbarSlots), (Ids_{"Carrot", "Bench", "Lantern"}));
+    std::vector<SlotItem*> slots = ActiveInOrder(window->hotbarSlots);
+    DragFromTo(Centre(*slots[0]), Centre(*slots[2]));
+    Step();
+    EXPECT_EQ(Shown(window->hotbarSlots), (Ids_{"Lantern", "Bench", "Carrot"})) << "the stack and the lantern swapped";
+    EXPECT_EQ(Ids(), (Ids_{"Lantern", "Bench", "Carrot", "Carrot"}));
+    EXPECT_EQ(ActiveInOrder(window->hotbarSlots)[2]->countText->text, "x2");
+
+    // And back, dropping the lantern on the stack.
+    slots = ActiveInOrder(window->hotbarSlots);
+    DragFromTo(Centre(*slots[0]), Centre(*slots[2]));
+    Step();
+    EXPECT_EQ(Shown(window->hotbarSlots), (Ids_{"Carrot", "Bench", "Lantern"}));
+    EXPECT_EQ(window->hotbarParent->childCount(), 3) << "no placeholder left behind";
 }
 
 }  // namespace

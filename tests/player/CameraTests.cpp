@@ -132,33 +132,130 @@ TEST_F(CameraTest, OnAPhoneTheMouseDoesNotTurnTheCamera) {
     EXPECT_FLOAT_EQ(orbit->rotationY, 20.0f);  // the builder's start pitch
 }
 
-TEST_F(CameraTest, TheWallStepPullsTheCameraInButNeverCloserThanPointEightMetres) {
+TEST_F(CameraTest, TheWallStepPullsTheCameraInFrontOfAWallAndNeverBehindIt) {
     struct Case {
         const char* what;
-        bool wall;
+        float wallZ;     // where the wall's face is (0: no wall); the wall is 1 m thick behind its face
         float pitch;
         bool fromFeet;   // distance measured from the player's own position instead of the look point
-        float distance;
+        float distance;  // from the look point (or the feet); < 0: the probe rests on the wall's face
     };
     const Case cases[] = {
-        {"open ground", false, 10.0f, false, kOffsetLength},
-        {"wall 0.5 m behind the look point", true, 10.0f, false, 0.8f},
-        {"looking down steeply past the wall", true, 50.0f, true, kOffsetLength},
+        {"open ground", 0.0f, 10.0f, false, kOffsetLength},
+        {"wall 3 m behind the look point", -3.0f, 0.0f, false, -1.0f},
+        {"wall 1 m behind", -1.0f, 10.0f, false, -1.0f},
+        {"wall 0.5 m behind: in front of it, not in it", -0.5f, 10.0f, false, -1.0f},
+        {"looking down steeply past the wall", -0.5f, 50.0f, true, kOffsetLength},
     };
     for (const Case& c : cases) {
         runtime = nullptr;
         runtime = std::make_unique<Runtime>(RuntimeOptions{folder.Path()});
         input = std::make_unique<ScriptedInput>(runtime->world());
         BuildScene();
-        if (c.wall) Box("Wall", Vec3(0, 5, -1.0f), Vec3(10, 20, 1));  // face at z = -0.5, behind the player
+        if (c.wallZ != 0.0f) Box("Wall", Vec3(0, 5, c.wallZ - 0.5f), Vec3(10, 20, 1));
         orbit->rotationY = c.pitch;
         Step(3);
         Vec3 from = c.fromFeet ? Feet() : LookPoint();
-        EXPECT_NEAR(Distance(CameraPosition(), from), c.distance, 0.01f) << c.what;
+        if (c.distance >= 0.0f) {
+            EXPECT_NEAR(Distance(CameraPosition(), from), c.distance, 0.01f) << c.what;
+        } else {
+            // The probe's 0.2 m off the face: never in the wall, however close it stands.
+            EXPECT_NEAR(CameraPosition().z, c.wallZ + 0.2f, 0.01f) << c.what;
+        }
         EXPECT_LT(CameraPosition().z, 0.0f) << c.what << ": behind the player";
         Vec3 toLook = Vec3(LookPoint() - CameraPosition()).Normalized();
         EXPECT_GT(Dot(camera->transform().forward(), toLook), 0.9999f) << c.what << ": looks at the player";
     }
+}
+
+TEST_F(CameraTest, ACameraPushedIntoThePlayersHeadHidesTheModelUntilItHasRoomAgain) {
+    BuildScene();
+    orbit->rotationY = 10.0f;
+    Step(3);
+    ASSERT_TRUE(ModelShown());
+    GameObject& wall = Box("Wall", Vec3(0, 5, -1.0f), Vec3(10, 20, 1));  // face 0.5 m behind the player
+    Step(3);
+    EXPECT_LT(Distance(CameraPosition(), LookPoint()), 0.9f);
+    EXPECT_FALSE(ModelShown()) << "the camera is in the head: the model is not drawn";
+    Destroy(&wall);
+    Step(3);
+    EXPECT_NEAR(Distance(CameraPosition(), LookPoint()), kOffsetLength, 0.01f);
+    EXPECT_TRUE(ModelShown()) << "room again: the model is back";
+    // First person and back keeps the model's own rule.
+    orbit->SwitchToFirstPerson();
+    Step();
+    EXPECT_FALSE(ModelShown());
+    orbit->SwitchToFirstPerson();
+    Step(2);
+    EXPECT_TRUE(ModelShown());
+}
+
+TEST_F(CameraTest, ATriggerOnTheCameraOnlyLayerKeepsTheCameraOutAtAnyPitchAndNothingElseSeesIt) {
+    constexpr int kCrownLayer = 12;
+    struct Case {
+        const char* what;
+        float pitch;
+        float along;  // where the ball of 1 m sits on the line from the look point to the camera
+        bool onCrownLayer;
+        float distance;  // < 0: the view came down under the ball instead
+    };
+    const Case cases[] = {
+        {"a crown behind the player, level view", 10.0f, 5.0f, true, 5.0f - 1.0f - 0.2f},
+        {"a crown behind and above, looking down steeply", 55.0f, 6.0f, true, 6.0f - 1.0f - 0.2f},
+        {"a crown right over the player's head: the view comes down under it", 55.0f, 2.0f, true, -1.0f},
+        {"a trigger on another layer is walked through by the camera", 10.0f, 5.0f, false, kOffsetLength},
+    };
+    for (const Case& c : cases) {
+        runtime = nullptr;
+        runtime = std::make_unique<Runtime>(RuntimeOptions{folder.Path()});
+        input = std::make_unique<ScriptedInput>(runtime->world());
+        BuildScene();
+        orbit->triggerCollisionLayers = LayerMask::Of(kCrownLayer);
+        orbit->rotationY = c.pitch;
+        const Vec3 orbitAt = Feet() - (Euler(c.pitch, 0.0f, 0.0f) * Vec3::forward) * kOffsetLength;
+        const Vec3 out = Vec3(orbitAt - LookPoint()).Normalized();
+        GameObject& crown = GameObject::Create("Crown");
+        crown.transform().SetPosition(Vec3(glm::vec3(LookPoint()) + glm::vec3(out) * c.along));
+        crown.SetLayer(c.onCrownLayer ? kCrownLayer : kDefaultLayer);
+        SphereCollider& ball = crown.AddComponent<SphereCollider>();
+        ball.SetRadius(1.0f);
+        ball.SetTrigger(true);
+        Step(3);
+        const float fromLook = Distance(CameraPosition(), LookPoint());
+        if (c.distance >= 0.0f) {
+            EXPECT_NEAR(fromLook, c.distance, 0.02f) << c.what;
+        } else {
+            EXPECT_GE(fromLook, 3.0f) << c.what << ": no closer than 3 m";
+            EXPECT_LT(CameraPosition().y, orbitAt.y - 1.0f) << c.what << ": lower than the steep view";
+            EXPECT_NEAR(orbit->rotationY, c.pitch, 0.001f) << c.what << ": the chosen pitch stays";
+        }
+        EXPECT_GT(Distance(CameraPosition(), crown.transform().position()), 1.0f) << c.what << ": not in the ball";
+        // Taps and the player's own casts ignore triggers: the crown is no target and no floor.
+        RaycastHit hit;
+        EXPECT_FALSE(Physics::Raycast(Ray(crown.transform().position() + Vec3(0, 5, 0), Vec3::down), hit, 4.0f))
+            << c.what << ": a tap from above goes through the crown";
+    }
+}
+
+TEST_F(CameraTest, ThePlayerWalksThroughACrownAsIfItWereNotThere) {
+    constexpr int kCrownLayer = 12;
+    BuildScene();
+    orbit->triggerCollisionLayers = LayerMask::Of(kCrownLayer);
+    // Leaves hanging to head height across the way, as a low crown does.
+    GameObject& crown = GameObject::Create("Crown");
+    crown.transform().SetPosition(Vec3(3.0f, 1.6f, 0.0f));
+    crown.SetLayer(kCrownLayer);
+    SphereCollider& ball = crown.AddComponent<SphereCollider>();
+    ball.SetRadius(1.2f);
+    ball.SetTrigger(true);
+    orbit->rotationX = 90.0f;  // walking along +x, through the crown
+    Step(10);
+    input->PressKey(KeyCode::W);
+    for (int i = 0; i < 180 && Feet().x < 6.0f; ++i) Step();
+    input->ReleaseKey(KeyCode::W);
+    EXPECT_GE(Feet().x, 6.0f) << "walked on through";
+    EXPECT_NEAR(Feet().y, 0.0f, 0.05f) << "neither climbed onto it nor sank";
+    EXPECT_NEAR(Feet().z, 0.0f, 0.05f) << "not pushed aside";
 }
 
 TEST_F(CameraTest, FirstPersonHidesTheModelAndComingBackRestoresTheOrbit) {

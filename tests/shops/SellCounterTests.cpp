@@ -145,6 +145,46 @@ TEST_F(SellCounterTest, SellSelectedEndsTheSelectionWithTheEntrySold) {
     EXPECT_EQ(Total(), "Total: 0\u00A2");
 }
 
+TEST_F(SellCounterTest, SellSelectedFromAFruitStackSellsOneAndKeepsTheStackInHandUntilTheLast) {
+    MakeInventory();
+    AddFruit("Carrot", 2.5f);
+    store->AddItem("Carrot Seed", 1.0f, 2);
+    AddFruit("Carrot", 1.5f);
+    AddFruit("Tomato", 1.0f);
+    Money::SetCoins(0);
+    MakeCounter();
+    Step(2);
+    auto stackSlot = [&]() -> SlotItem* {
+        for (const Ref<SlotItem>& slot : window->hotbarSlots) {
+            if (slot && slot->gameObject().activeSelf() && slot->transform().GetSiblingIndex() == 0) return slot.Get();
+        }
+        return nullptr;
+    };
+    ASSERT_TRUE(stackSlot());
+    ASSERT_EQ(stackSlot()->countText->text, "x2");
+    window->SelectSlot(stackSlot()->slotIndex);
+    ASSERT_EQ(window->GetSelectedItem()->weight, 2.5f);
+
+    ASSERT_TRUE(counter->sellSelectedButton->Click());
+    Step(2);
+    EXPECT_EQ(Money::Coins(), 12) << "one carrot of 2.5 kg at 5 a kilogram";
+    ASSERT_TRUE(window->GetSelectedItem());
+    EXPECT_EQ(window->GetSelectedItem()->GetID(), "Carrot") << "the other carrot is in hand";
+    EXPECT_EQ(store->GetSelectedItem(), window->GetSelectedItem());
+    EXPECT_TRUE(stackSlot()->outline->activeSelf());
+    EXPECT_EQ(stackSlot()->quantityText->text, "1.50 kg");
+
+    ASSERT_TRUE(counter->sellSelectedButton->Click());
+    Step(2);
+    EXPECT_EQ(Money::Coins(), 20) << "then the 1.5 kg one";
+    EXPECT_EQ(window->GetSelectedItem(), nullptr) << "the stack is empty: nothing is in hand";
+    EXPECT_EQ(store->selectedIndex, -1);
+    EXPECT_EQ(stackSlot()->slotIndex, 0);
+    EXPECT_EQ(store->items[0]->GetID(), "Carrot Seed");
+    EXPECT_FALSE(stackSlot()->outline->activeSelf()) << "the seeds slid into the slot unselected";
+    EXPECT_EQ(store->items.size(), 2u);
+}
+
 TEST_F(SellCounterTest, ASaleFloatsItsTotalFromTheCoinsAndARefusalSaysWhy) {
     World& w = runtime->world();
     w.BeginBuild();
