@@ -11,6 +11,7 @@
 #include "content/PropKit.h"
 #include "content/WorldProps.h"
 #include "platform/navigation/Navigation.h"
+#include "platform/physics/Collider.h"
 #include "platform/procedural/CharacterRig.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/TextMesh.h"
@@ -18,6 +19,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -26,6 +28,8 @@ namespace verdant::BotPopulation {
 namespace {
 
 constexpr float kGardenSide = 6.0f;
+// Half a bot's width at the shoulders, with a hand's breadth to spare: how far bots keep apart.
+constexpr float kBotRadius = 0.4f;
 
 /// Centres of the bot gardens: two rows west of the player's garden, two rows east of it.
 constexpr std::array<Vec3, 8> kGardens = {
@@ -111,8 +115,12 @@ void BuildManager(const Options& options) {
     int n = 0;
     for (Vec3 floor : kDanceFloors) {
         WorldProps::BuildDanceFloor(floor, 3.0f, options.ground);
-        for (Vec3 offset : {Vec3(0, 0, 0), Vec3(1.8f, 0, 0), Vec3(-1.8f, 0, 0), Vec3(0, 0, 1.8f), Vec3(0, 0, -1.8f)}) {
-            PropKit::MakeObject("Watch" + std::to_string(++n), &watch.transform(), floor + offset);
+        // The middle and a ring of six, 1.7 m apart: room for seven dancers a floor, none touching.
+        PropKit::MakeObject("Watch" + std::to_string(++n), &watch.transform(), floor);
+        for (int k = 0; k < 6; ++k) {
+            const float angle = static_cast<float>(k) * 60.0f * kDeg2Rad;
+            PropKit::MakeObject("Watch" + std::to_string(++n), &watch.transform(),
+                                floor + Vec3(1.7f * std::cos(angle), 0.0f, 1.7f * std::sin(angle)));
         }
     }
     manager.watchPointsParent = &watch.transform();
@@ -164,6 +172,13 @@ void Build(const Options& options) {
     static CharacterRig rig;
 
     BuildManager(options);
+    if (options.player) {
+        // Bots steer round the player as round each other, and yield when the player walks into them.
+        NavMeshBody& body = options.player->gameObject().AddComponent<NavMeshBody>();
+        if (const CapsuleCollider* capsule = options.player->gameObject().GetComponent<CapsuleCollider>()) {
+            body.radius = capsule->radius();
+        }
+    }
 
     GameObject& gardensObject = GameObject::Create("BotGardens");
     BotGardenManager& furnisher = gardensObject.AddComponent<BotGardenManager>();
@@ -205,6 +220,7 @@ void Build(const Options& options) {
         NavMeshAgent& agent = bot.AddComponent<NavMeshAgent>();
         agent.speed = 3.6f + 0.15f * static_cast<float>(i % 4);
         agent.acceleration = 10.0f;
+        agent.radius = kBotRadius;
         GameObject& model = rig.Build("Model", Looks()[static_cast<size_t>(i)], controller, &bot.transform());
         // Only the body's big parts cast shadows: the shadow still sits under the bot and follows the
         // sun, at a quarter of the shadow pass's draws for eight extra characters.
