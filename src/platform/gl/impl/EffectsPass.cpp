@@ -8,6 +8,7 @@
 #include "platform/render/RenderScene.h"
 #include "platform/render/TextMesh.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace verdant {
@@ -147,7 +148,11 @@ void EffectsPass::AddParticles(const RenderScene& scene, const ViewInfo& view, G
         item.mode = textured ? 0.0f : 2.0f;
         item.texture = ctx.textures.Get(textured ? m->mainTexture : nullptr, ctx.frame, ctx.stats);
         item.color = m ? Rgba(m->color) : glm::vec4(1.0f);
-        float stretch = m && m->HasProperty(kVelocityScale) ? std::max(m->GetFloat(kVelocityScale), 0.0f) : 0.0f;
+        // Streaks: the system's own stretch mode, or the older material property (velocity only).
+        const bool streaks = ps->renderer.renderMode == ParticleSystemRenderMode::Stretch;
+        float stretch = streaks ? std::max(ps->renderer.velocityScale, 0.0f)
+                                : (m && m->HasProperty(kVelocityScale) ? std::max(m->GetFloat(kVelocityScale), 0.0f) : 0.0f);
+        const float still = streaks ? std::max(ps->renderer.lengthScale, 0.0f) : 1.0f;
         bool local = ps->main.simulationSpace == ParticleSystemSimulationSpace::Local;
         Quat turn = ps->transform().rotation();
         for (const Particle& p : ps->particles()) {
@@ -158,14 +163,15 @@ void EffectsPass::AddParticles(const RenderScene& scene, const ViewInfo& view, G
             glm::vec3 up = glm::cross(eye, right);
             glm::vec3 lengthwise = up * half;
             glm::vec3 across = right * half;
-            if (stretch > 0.0f) {
+            if (streaks || stretch > 0.0f) {
                 // Rain: long along its fall as the eye sees it, one size across.
-                glm::vec3 v = local ? glm::vec3(turn * p.velocity) : glm::vec3(p.velocity);
+                glm::vec3 v = streaks ? glm::vec3(ps->WorldVelocity(p))
+                                      : (local ? glm::vec3(turn * p.velocity) : glm::vec3(p.velocity));
                 glm::vec3 onScreen = v - eye * glm::dot(v, eye);
                 float speed = glm::length(onScreen);
                 if (speed > 1e-4f) {
                     glm::vec3 dir = onScreen / speed;
-                    lengthwise = dir * (half + 0.5f * speed * stretch);
+                    lengthwise = dir * (half * still + 0.5f * speed * stretch);
                     across = SafeNormalize(glm::cross(dir, eye), right) * half;
                 }
             }
