@@ -21,6 +21,8 @@ constexpr float kTouchSlack = 0.12f;
 constexpr float kStillSpeed = 0.25f;
 // Within this many of two bodies' widths of its end, an agent may find its spot taken.
 constexpr float kCrowdedEnd = 4.0f;
+// Passing closer than touching plus this, metres, within the look-ahead is a collision course.
+constexpr float kThreatMargin = 0.3f;
 
 Vec3 Flat(Vec3 v) { return Vec3(v.x, 0.0f, v.z); }
 
@@ -33,7 +35,10 @@ Vec3 HeadingOf(const Mover& m) { return m.motion ? m.motion->desiredVelocity : F
 
 bool Counts(const Mover& m) { return !m.motion || m.motion->stepping; }
 
-float FlatDistance(Vec3 a, Vec3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
+float FlatDistance(Vec3 a, Vec3 b) {
+    const float dx = a.x - b.x, dz = a.z - b.z;
+    return std::sqrt(dx * dx + dz * dz);  // not hypot: this runs for every pair of neighbours, every step
+}
 
 /// Moves an agent along the surface toward target (sliding to a stop at walls) and re-reads its path.
 void MoveOnSurface(AgentMotion& m, Surface& s, Vec3 target) {
@@ -44,6 +49,18 @@ void MoveOnSurface(AgentMotion& m, Surface& s, Vec3 target) {
 }
 
 }  // namespace
+
+template <class F>
+void Avoidance::ForEachWithin(const std::vector<Mover>& movers, size_t i, float reach, F&& f) const {
+    const float x = PositionOf(movers[i]).x;
+    const size_t at = rank[i];
+    for (size_t k = at + 1; k < order.size() && PositionOf(movers[order[k]]).x - x <= reach; ++k) {
+        if (Counts(movers[order[k]])) f(order[k]);
+    }
+    for (size_t k = at; k-- > 0 && x - PositionOf(movers[order[k]]).x <= reach;) {
+        if (Counts(movers[order[k]])) f(order[k]);
+    }
+}
 
 void Avoidance::QueryDeleter::operator()(dtObstacleAvoidanceQuery* q) const { dtFreeObstacleAvoidanceQuery(q); }
 
@@ -64,7 +81,21 @@ Avoidance::Avoidance() : query(dtAllocObstacleAvoidanceQuery()) {
 
 Avoidance::~Avoidance() = default;
 
+void Avoidance::Sort(const std::vector<Mover>& movers) {
+    order.resize(movers.size());
+    for (size_t i = 0; i < movers.size(); ++i) order[i] = i;
+    std::sort(order.begin(), order.end(),
+              [&](size_t a, size_t b) { return PositionOf(movers[a]).x < PositionOf(movers[b]).x; });
+    rank.resize(movers.size());
+    widest = 0.0f;
+    for (size_t k = 0; k < order.size(); ++k) {
+        rank[order[k]] = k;
+        widest = std::max(widest, movers[order[k]].radius);
+    }
+}
+
 void Avoidance::Steer(const std::vector<Mover>& movers, Surface& surface, float dt) {
+    Sort(movers);
     for (size_t i = 0; i < movers.size(); ++i) {
         const Mover& me = movers[i];
         if (!me.motion || !me.motion->stepping || !me.avoids) continue;
@@ -75,14 +106,26 @@ void Avoidance::Steer(const std::vector<Mover>& movers, Surface& surface, float 
         const float range = me.radius * kRangeInRadii;
 
         near.clear();
-        for (size_t j = 0; j < movers.size(); ++j) {
-            if (j == i || !Counts(movers[j])) continue;
+        ForEachWithin(movers, i, range + widest, [&](size_t j) {
             const Vec3 there = PositionOf(movers[j]);
-            if (std::abs(there.y - here.y) > 2.0f) continue;  // another storey
+            if (std::abs(there.y - here.y) > 2.0f) return;  // another storey
             const float d = FlatDistance(here, there) - movers[j].radius;
             if (d < range) near.push_back({d, j});
+        });
+        // Nobody on a collision course within the look-ahead: it walks its path as it would alone.
+        bool threatened = false;
+        for (const Near& n : near) {
+            const Mover& other = movers[n.index];
+            const glm::vec3 apart = glm::vec3(Flat(PositionOf(other))) - glm::vec3(Flat(here));
+            const glm::vec3 closing = glm::vec3(VelocityOf(other)) - glm::vec3(m.desiredVelocity);
+            const float rate = glm::dot(closing, closing);
+            const float t = rate > 1.0e-8f ? std::clamp(-glm::dot(apart, closing) / rate, 0.0f, params.horizTime) : 0.0f;
+            if (glm::length(apart + closing * t) < me.radius + other.radius + kThreatMargin) {
+                threatened = true;
+                break;
+            }
         }
-        if (near.empty()) continue;  // alone: it walks its path as it would anyway
+        if (!threatened) continue;
         std::sort(near.begin(), near.end(), [](const Near& a, const Near& b) { return a.distance < b.distance; });
         if (near.size() > static_cast<size_t>(kMaxNeighbours)) near.resize(kMaxNeighbours);
 
@@ -151,6 +194,7 @@ void Avoidance::Steer(const std::vector<Mover>& movers, Surface& surface, float 
 void Avoidance::Separate(const std::vector<Mover>& movers, Surface& surface) {
     pushes.assign(movers.size(), Vec3::zero);
     for (int pass = 0; pass < kSeparationPasses; ++pass) {
+        Sort(movers);
         bool any = false;
         for (size_t i = 0; i < movers.size(); ++i) {
             const Mover& me = movers[i];
@@ -159,15 +203,14 @@ void Avoidance::Separate(const std::vector<Mover>& movers, Surface& surface) {
             const Vec3 here = me.motion->position;
             glm::vec3 push(0.0f);
             int count = 0;
-            for (size_t j = 0; j < movers.size(); ++j) {
+            ForEachWithin(movers, i, me.radius + widest, [&](size_t j) {
                 const Mover& other = movers[j];
-                if (j == i || !Counts(other)) continue;
                 const Vec3 there = PositionOf(other);
-                if (std::abs(there.y - here.y) > 2.0f) continue;
+                if (std::abs(there.y - here.y) > 2.0f) return;
                 const float reach = me.radius + other.radius;
                 const glm::vec3 apart(here.x - there.x, 0.0f, here.z - there.z);
                 const float d = glm::length(apart);
-                if (d >= reach) continue;
+                if (d >= reach) return;
                 glm::vec3 away;
                 if (d < 1.0e-4f) {
                     // Standing on the same spot: part them along a direction fixed by their order.
@@ -180,7 +223,7 @@ void Avoidance::Separate(const std::vector<Mover>& movers, Surface& surface) {
                 const bool shares = other.motion && other.avoids;
                 push += away * ((reach - d) * (shares ? 0.5f : 1.0f) * kResolveFactor);
                 ++count;
-            }
+            });
             if (count > 0) {
                 pushes[i] = Vec3(push / static_cast<float>(count));
                 any = true;

@@ -49,6 +49,13 @@ public:
     void Separate(const std::vector<Mover>& movers, Surface& surface);
 
 private:
+    /// Orders the circles along x, so that those near one are found by a short sweep.
+    void Sort(const std::vector<Mover>& movers);
+    /// Calls f(j) for every other counted circle whose centre lies within reach of circle i along x
+    /// (a superset of those within reach); Sort must have run since the circles last moved far.
+    template <class F>
+    void ForEachWithin(const std::vector<Mover>& movers, size_t i, float reach, F&& f) const;
+
     struct QueryDeleter {
         void operator()(dtObstacleAvoidanceQuery* q) const;
     };
@@ -59,6 +66,9 @@ private:
         size_t index;
     };
     std::vector<Near> near;
+    std::vector<size_t> order;  // movers by x
+    std::vector<size_t> rank;   // each mover's place in order
+    float widest = 0.0f;        // largest radius among the movers
     std::vector<Vec3> pushes;
 };
 
