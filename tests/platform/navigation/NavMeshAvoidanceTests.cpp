@@ -70,6 +70,24 @@ INSTANTIATE_TEST_SUITE_P(
         return n;
     });
 
+TEST_F(AvoidanceTest, AnAgentWithAvoidanceOffWalksStraightAndTheOtherGoesRoundIt) {
+    Ground(Vec3(0, -0.1f, 0), Vec3(24, 0.2f, 3));
+    NavMeshAgent& straight = Walker(Vec3(-10, 0, 0));
+    NavMeshAgent& polite = Walker(Vec3(10, 0, 0));
+    straight.obstacleAvoidance = false;
+    ASSERT_TRUE(straight.SetDestination(Vec3(10, 0, 0)));
+    ASSERT_TRUE(polite.SetDestination(Vec3(-10, 0, 0)));
+    float nearest = kInfinity, straightOff = 0.0f;
+    for (int i = 0; i < 60 * 12; ++i) {
+        world.RunFrame(1.0 / 60.0);
+        nearest = std::min(nearest, Flat(straight.transform().position(), polite.transform().position()));
+        straightOff = std::max(straightOff, std::abs(straight.transform().position().z));
+    }
+    EXPECT_LT(straightOff, 1e-3f) << "it keeps to its line";
+    EXPECT_GE(nearest, straight.radius + polite.radius - kTolerance) << "the other makes all the room";
+    EXPECT_LE(Flat(polite.transform().position(), Vec3(-10, 0, 0)), 0.05f);
+}
+
 TEST_F(AvoidanceTest, ACrowdBoundForOneSpotStandsAroundItWithoutOverlapping) {
     Garden();
     std::vector<NavMeshAgent*> crowd;
