@@ -4,6 +4,7 @@
 #include "bots/BotGardenManager.h"
 #include "bots/BotManager.h"
 #include "bots/BotNameGenerator.h"
+#include "bots/NameTag.h"
 #include "content/ContentArt.h"
 #include "content/CropKinds.h"
 #include "content/CropMeshes.h"
@@ -238,14 +239,27 @@ void Build(const Options& options) {
 
         TextMesh& label = PropKit::Label(bot, "NameLabel", "", Vec3(0.0f, rig.height() + 0.45f, 0.0f), 0.34f,
                                          Color(1.0f, 1.0f, 1.0f));
+        // A name tag: white with a dark edge, clear of fog, sized for the camera's distance.
+        label.outlineColor = Color(0.05f, 0.06f, 0.08f, 0.9f);
+        label.outlineWidth = 5.0f;
+        label.fogged = false;
+        NameTag& tag = bot.AddComponent<NameTag>();
+        tag.label = &label;
+        tag.sizing.lineHeight = 0.34f;
+        tag.baseHeight = rig.height() + 0.45f - 0.17f;
         BotNameGenerator& names = label.gameObject().AddComponent<BotNameGenerator>();
         LookAtCamera& facing = bot.AddComponent<LookAtCamera>();
         facing.rotateObj = &label.transform();
         // A hidden label would come back with a new name, so bots' names are always shown.
         facing.isCanVisibilityRadius = false;
 
-        if (Transform* board = sign.transform().Find(WorldProps::kSign)) {
-            board->gameObject().AddComponent<BotTableTextName>().botNameGenerator = &names;
+        // The name on both faces of the garden's sign.
+        for (const char* face : {WorldProps::kSign, "SignBack"}) {
+            if (Transform* board = sign.transform().Find(face)) {
+                BotTableTextName& signName = board->gameObject().AddComponent<BotTableTextName>();
+                signName.botNameGenerator = &names;
+                signName.fitWidth = 1.4f;  // the signpost's board is 1.5 m long
+            }
         }
     }
 }
