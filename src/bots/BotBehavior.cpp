@@ -138,7 +138,7 @@ Routine BotBehavior::WatchRoutine() {
     EnterState(BotState::Watch);
     if (watchPoints.empty()) co_return;
     if (danceAvailable && Random::Value() < danceChanceWhileIdle) {
-        SetDestination(RandomPoint(watchPoints));
+        SetDestination(RandomFreePoint(watchPoints));
         co_await WaitToArrive();
         ResetTriggers();
         if (Animator* a = animator.Get()) {
@@ -186,7 +186,7 @@ Routine BotBehavior::MoveToShop(const std::vector<Ref<Transform>>& points, Vec2 
         if (agent) agent->Warp(p);
         ++teleportCount;
     } else {
-        SetDestination(RandomPoint(points));
+        SetDestination(RandomFreePoint(points));
         co_await WaitToArrive();
     }
     const float stay = std::min(Draw(stayRange), totalTime - elapsedTimeInShop);
@@ -225,8 +225,42 @@ Vec3 BotBehavior::RandomPoint(const std::vector<Ref<Transform>>& points) const {
     return point ? point->position() : transform().position();
 }
 
+Vec3 BotBehavior::RandomFreePoint(const std::vector<Ref<Transform>>& points) const {
+    const Vec3 chosen = RandomPoint(points);
+    if (!SpotTaken(chosen)) return chosen;
+    // The nearest free spot of the list around the chosen one: the same dance floor or counter.
+    Vec3 best = chosen;
+    float bestDistance = spotSearchRadius;
+    for (const Ref<Transform>& point : points) {
+        const Transform* t = point.Get();
+        if (!t) continue;
+        const Vec3 p = t->position();
+        const float d = Distance(p, chosen);
+        if (d < bestDistance && !SpotTaken(p)) {
+            best = p;
+            bestDistance = d;
+        }
+    }
+    return best;
+}
+
+bool BotBehavior::SpotTaken(Vec3 spot) const {
+    const NavigationWorld* navigation = world().FindService<NavigationWorld>();
+    if (!navigation) return false;
+    const NavMeshAgent* mine = agent.Get();
+    for (const NavMeshAgent* other : navigation->agents()) {
+        if (other == mine) continue;
+        const Vec3 at = other->transform().position(), goal = other->destination();
+        if (std::hypot(at.x - spot.x, at.z - spot.z) < spotSpacing ||
+            std::hypot(goal.x - spot.x, goal.z - spot.z) < spotSpacing) {
+            return true;
+        }
+    }
+    return false;
+}
+
 Vec3 BotBehavior::SafeTeleportPosition(const std::vector<Ref<Transform>>& points) const {
-    const Vec3 base = RandomPoint(points);
+    const Vec3 base = RandomFreePoint(points);
     NavMeshHit hit;
     if (NavMesh::SamplePosition(base + Random::InsideUnitSphere() * 2.0f, hit, 3.0f)) return hit.position;
     return base;

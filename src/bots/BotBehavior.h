@@ -12,7 +12,10 @@
 // On top of the walking the bot keeps clear of one other body (the player, `blocker`): it stands
 // while that body is right in its way, steps around it after `blockedDetourTime`, and gives the walk
 // up after `blockedGiveUpTime` when it cannot, so it is never held for long; a walk that makes no
-// headway for `stuckGiveUpTime` is given up the same way.
+// headway for `stuckGiveUpTime` is given up the same way. Other bots and the player are steered
+// around by the agent itself. A dance floor or shop spot that another bot already stands on or walks
+// to is swapped for the nearest free spot of the same list (within `spotSearchRadius`), so dancers
+// spread over the floor instead of piling up on one point.
 #pragma once
 
 #include "bots/BotState.h"
@@ -73,6 +76,8 @@ public:
     float blockedDetourTime = 1.0f;      ///< seconds stood behind the body before stepping around it
     float blockedGiveUpTime = 2.5f;      ///< seconds stood behind the body before the walk is given up
     float stuckGiveUpTime = 3.0f;        ///< seconds without headway before a walk is given up
+    float spotSpacing = 1.0f;            ///< a shared spot this near another bot's place or goal is taken, metres
+    float spotSearchRadius = 4.0f;       ///< how far from a taken spot a free one is looked for, metres
 
     int teleportCount = 0;               ///< teleports so far (for the debug views and tests)
     int decisionCount = 0;               ///< decisions of the loop so far
@@ -107,6 +112,9 @@ private:
     void EnterState(BotState state);
     void SetDestination(Vec3 point);
     Vec3 RandomPoint(const std::vector<Ref<Transform>>& points) const;
+    /// A random spot of the shared list, moved to the nearest free one when another bot has it.
+    Vec3 RandomFreePoint(const std::vector<Ref<Transform>>& points) const;
+    bool SpotTaken(Vec3 spot) const;
     Vec3 SafeTeleportPosition(const std::vector<Ref<Transform>>& points) const;
     bool Arrived() const;
     void RotateToVelocity();

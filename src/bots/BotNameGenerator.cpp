@@ -1,5 +1,7 @@
 #include "bots/BotNameGenerator.h"
 
+#include <algorithm>
+
 namespace verdant {
 
 namespace {
@@ -80,11 +82,26 @@ void BotNameGenerator::OnEnable() {
     if (TextMesh* label = GetComponent<TextMesh>()) label->text = nameBot;
 }
 
+float BotTableTextName::FittedCharacterSize(const TextMesh& text, const std::string& name, float fitWidth) {
+    if (!(fitWidth > 0.0f) || text.fontSize <= 0) return text.characterSize;
+    // Letters of the game's font run about 0.55 of their size wide on average (capitals, 'X' and '_'
+    // a little more, 'i' and 'l' much less); a name at the limit may reach a little into the board's rim.
+    constexpr float kAdvancePerSize = 0.55f;
+    const auto letters = static_cast<float>(std::count_if(name.begin(), name.end(), [](char c) {
+        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;  // one per UTF-8 character
+    }));
+    const float width = letters * kAdvancePerSize * static_cast<float>(text.fontSize) * text.characterSize * 0.1f;
+    return width > fitWidth ? text.characterSize * fitWidth / width : text.characterSize;
+}
+
 void BotTableTextName::Start() {
     text = GetComponent<TextMesh>();
     Invoke(
         [this] {
-            if (TextMesh* sign = text.Get(); sign && botNameGenerator) sign->text = botNameGenerator->nameBot;
+            if (TextMesh* sign = text.Get(); sign && botNameGenerator) {
+                sign->text = botNameGenerator->nameBot;
+                sign->characterSize = FittedCharacterSize(*sign, sign->text, fitWidth);
+            }
         },
         0.5f);
 }

@@ -39,11 +39,16 @@ public:
     static const std::vector<std::string>& DefaultSpecialCharacters();
 };
 
-/// A second sign that repeats a bot's name half a second after it starts (once; a later rename is not shown).
+/// A second sign that repeats a bot's name half a second after it starts (once; a later rename is not
+/// shown). A long name is set smaller so it stays on its board instead of running off its ends.
 class BotTableTextName : public Component {
 public:
     Ref<BotNameGenerator> botNameGenerator;  ///< whose name the sign shows
     Ref<TextMesh> text;                      ///< the sign's own text, found when first started
+    float fitWidth = 0.0f;                   ///< widest the name may run, metres; 0: any width
+
+    /// The character size at which name fits within fitWidth on a text of this size (at most its own).
+    static float FittedCharacterSize(const TextMesh& text, const std::string& name, float fitWidth);
 
     void Start() override;
 };

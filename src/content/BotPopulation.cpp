@@ -4,6 +4,7 @@
 #include "bots/BotGardenManager.h"
 #include "bots/BotManager.h"
 #include "bots/BotNameGenerator.h"
+#include "bots/NameTag.h"
 #include "content/ContentArt.h"
 #include "content/CropKinds.h"
 #include "content/CropMeshes.h"
@@ -11,6 +12,7 @@
 #include "content/PropKit.h"
 #include "content/WorldProps.h"
 #include "platform/navigation/Navigation.h"
+#include "platform/physics/Collider.h"
 #include "platform/procedural/CharacterRig.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/TextMesh.h"
@@ -18,6 +20,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -26,6 +29,8 @@ namespace verdant::BotPopulation {
 namespace {
 
 constexpr float kGardenSide = 6.0f;
+// Half a bot's width at the shoulders, with a hand's breadth to spare: how far bots keep apart.
+constexpr float kBotRadius = 0.4f;
 
 /// Centres of the bot gardens: two rows west of the player's garden, two rows east of it.
 constexpr std::array<Vec3, 8> kGardens = {
@@ -111,8 +116,12 @@ void BuildManager(const Options& options) {
     int n = 0;
     for (Vec3 floor : kDanceFloors) {
         WorldProps::BuildDanceFloor(floor, 3.0f, options.ground);
-        for (Vec3 offset : {Vec3(0, 0, 0), Vec3(1.8f, 0, 0), Vec3(-1.8f, 0, 0), Vec3(0, 0, 1.8f), Vec3(0, 0, -1.8f)}) {
-            PropKit::MakeObject("Watch" + std::to_string(++n), &watch.transform(), floor + offset);
+        // The middle and a ring of six, 1.7 m apart: room for seven dancers a floor, none touching.
+        PropKit::MakeObject("Watch" + std::to_string(++n), &watch.transform(), floor);
+        for (int k = 0; k < 6; ++k) {
+            const float angle = static_cast<float>(k) * 60.0f * kDeg2Rad;
+            PropKit::MakeObject("Watch" + std::to_string(++n), &watch.transform(),
+                                floor + Vec3(1.7f * std::cos(angle), 0.0f, 1.7f * std::sin(angle)));
         }
     }
     manager.watchPointsParent = &watch.transform();
@@ -164,6 +173,13 @@ void Build(const Options& options) {
     static CharacterRig rig;
 
     BuildManager(options);
+    if (options.player) {
+        // Bots steer round the player as round each other, and yield when the player walks into them.
+        NavMeshBody& body = options.player->gameObject().AddComponent<NavMeshBody>();
+        if (const CapsuleCollider* capsule = options.player->gameObject().GetComponent<CapsuleCollider>()) {
+            body.radius = capsule->radius();
+        }
+    }
 
     GameObject& gardensObject = GameObject::Create("BotGardens");
     BotGardenManager& furnisher = gardensObject.AddComponent<BotGardenManager>();
@@ -205,6 +221,7 @@ void Build(const Options& options) {
         NavMeshAgent& agent = bot.AddComponent<NavMeshAgent>();
         agent.speed = 3.6f + 0.15f * static_cast<float>(i % 4);
         agent.acceleration = 10.0f;
+        agent.radius = kBotRadius;
         GameObject& model = rig.Build("Model", Looks()[static_cast<size_t>(i)], controller, &bot.transform());
         // Only the body's big parts cast shadows: the shadow still sits under the bot and follows the
         // sun, at a quarter of the shadow pass's draws for eight extra characters.
@@ -222,14 +239,27 @@ void Build(const Options& options) {
 
         TextMesh& label = PropKit::Label(bot, "NameLabel", "", Vec3(0.0f, rig.height() + 0.45f, 0.0f), 0.34f,
                                          Color(1.0f, 1.0f, 1.0f));
+        // A name tag: white with a dark edge, clear of fog, sized for the camera's distance.
+        label.outlineColor = Color(0.05f, 0.06f, 0.08f, 0.9f);
+        label.outlineWidth = 5.0f;
+        label.fogged = false;
+        NameTag& tag = bot.AddComponent<NameTag>();
+        tag.label = &label;
+        tag.sizing.lineHeight = 0.34f;
+        tag.baseHeight = rig.height() + 0.45f - 0.17f;
         BotNameGenerator& names = label.gameObject().AddComponent<BotNameGenerator>();
         LookAtCamera& facing = bot.AddComponent<LookAtCamera>();
         facing.rotateObj = &label.transform();
         // A hidden label would come back with a new name, so bots' names are always shown.
         facing.isCanVisibilityRadius = false;
 
-        if (Transform* board = sign.transform().Find(WorldProps::kSign)) {
-            board->gameObject().AddComponent<BotTableTextName>().botNameGenerator = &names;
+        // The name on both faces of the garden's sign.
+        for (const char* face : {WorldProps::kSign, "SignBack"}) {
+            if (Transform* board = sign.transform().Find(face)) {
+                BotTableTextName& signName = board->gameObject().AddComponent<BotTableTextName>();
+                signName.botNameGenerator = &names;
+                signName.fitWidth = 1.4f;  // the signpost's board is 1.5 m long
+            }
         }
     }
 }

@@ -122,38 +122,77 @@ const std::map<std::string, MaterialPtr>& Presets() {
     return presets;
 }
 
-/// Keeps the rain over the camera, upright, wherever the camera goes.
+/// Keeps the rain over the camera, upright, wherever the camera goes, and its splashes on the ground
+/// below the camera.
 class FollowAbove : public Component {
 public:
     Ref<Transform> target;
     Vec3 offset{0.0f, 14.0f, 0.0f};
+    Ref<Transform> splashes;
+    float groundHeight = 0.05f;
     void LateUpdate() override {
-        if (Transform* t = target.Get()) transform().SetPosition(t->position() + offset);
+        Transform* t = target.Get();
+        if (!t) return;
+        transform().SetPosition(t->position() + offset);
+        if (Transform* s = splashes.Get()) s->SetPosition(Vec3(t->position().x, groundHeight, t->position().z));
     }
 };
 
-GameObject& BuildRain(Transform& camera) {
-    GameObject& rain = GameObject::Create("Rain");
-    rain.AddComponent<FollowAbove>().target = &camera;
-    rain.transform().SetPosition(camera.position() + Vec3(0.0f, 14.0f, 0.0f));
+/// Rain drops as thin streaks along their fall, pale and see-through, so they read as rain against a
+/// grey day sky and a dark ground alike.
+void BuildDrops(GameObject& rain) {
     // The emitter's +z points down, so its box lies flat and the drops leave it falling.
     GameObject& drops = rain.AddChild("Drops");
     drops.transform().SetLocalEulerAngles(Vec3(90.0f, 0.0f, 0.0f));
     ParticleSystem& system = drops.AddComponent<ParticleSystem>();
     system.main.startLifetime = 1.1f;
     system.main.startSpeed = MinMaxValue(19.0f, 23.0f);
-    system.main.startSize = MinMaxValue(0.04f, 0.07f);
+    system.main.startSize = MinMaxValue(0.022f, 0.036f);
     system.main.simulationSpace = ParticleSystemSimulationSpace::World;
     system.main.maxParticles = 2000;
     system.emission.rateOverTime = 1500.0f;
     system.shape.boxSize = Vec3(44.0f, 44.0f, 0.5f);
     system.velocityOverLifetime.enabled = true;
     system.velocityOverLifetime.space = ParticleSystemSimulationSpace::World;
+    // About what an eye sees of a drop in a thirtieth of a second: some 0.7 m of streak.
+    system.renderer.renderMode = ParticleSystemRenderMode::Stretch;
+    system.renderer.velocityScale = 0.032f;
+    system.renderer.lengthScale = 2.0f;
+}
+
+/// Small rings of spray where drops hit the ground around the player: short-lived, rising a hand's
+/// breadth and falling back.
+Transform& BuildSplashes(GameObject& rain) {
+    GameObject& splashes = rain.AddChild("Splashes");
+    splashes.transform().SetLocalEulerAngles(Vec3(-90.0f, 0.0f, 0.0f));  // +z up: the spray leaves upward
+    ParticleSystem& system = splashes.AddComponent<ParticleSystem>();
+    system.main.startLifetime = MinMaxValue(0.18f, 0.3f);
+    system.main.startSpeed = MinMaxValue(0.8f, 1.6f);
+    system.main.startSize = MinMaxValue(0.05f, 0.09f);
+    system.main.gravityModifier = 0.6f;
+    system.main.simulationSpace = ParticleSystemSimulationSpace::World;
+    system.main.maxParticles = 300;
+    system.emission.rateOverTime = 600.0f;
+    system.shape.boxSize = Vec3(26.0f, 26.0f, 0.05f);
+    system.shape.randomDirectionAmount = 0.45f;
     system.sizeOverLifetime.enabled = true;
-    system.sizeOverLifetime.start = 1.0f;
-    system.sizeOverLifetime.end = 0.7f;
+    system.sizeOverLifetime.start = 0.6f;
+    system.sizeOverLifetime.end = 1.6f;
+    system.colorOverLifetime.enabled = true;
+    system.colorOverLifetime.start = Color(1.0f, 1.0f, 1.0f, 1.0f);
+    system.colorOverLifetime.end = Color(1.0f, 1.0f, 1.0f, 0.0f);
+    return splashes.transform();
+}
+
+GameObject& BuildRain(Transform& camera) {
+    GameObject& rain = GameObject::Create("Rain");
+    FollowAbove& follow = rain.AddComponent<FollowAbove>();
+    follow.target = &camera;
+    rain.transform().SetPosition(camera.position() + Vec3(0.0f, 14.0f, 0.0f));
+    BuildDrops(rain);
+    follow.splashes = &BuildSplashes(rain);
     VFXTools::VFXController& tuning = rain.AddComponent<VFXTools::VFXController>();
-    tuning.particleColor = Color(0.78f, 0.84f, 0.96f, 0.75f);
+    tuning.particleColor = Color(0.82f, 0.88f, 0.98f, 0.5f);
     tuning.windDirection = Vec3(1.2f, 0.0f, 0.6f);
     return rain;
 }

@@ -1,6 +1,7 @@
 // The real game scene played headless for three minutes of game time through the automation script:
 // every bot has a name and moves, none is held still for long while it should be walking, none
-// leaves the island, and the sky starts its cycle after the first launch's clear day.
+// leaves the island, no two stand in one another for long, and the sky starts its cycle after the
+// first launch's clear day.
 #include "app/GameLaunch.h"
 #include "app/ScriptDriver.h"
 #include "app/ScriptRunner.h"
@@ -90,6 +91,25 @@ TEST_F(LivingWorldTest, BotsKeepMovingOnTheIslandForMinutes) {
         }
         EXPECT_GT(travelled, 20.0f) << name << " moves";
         EXPECT_LT(longestStill * kEvery, 15.0) << name << " is never held still for long while walking its garden";
+    }
+    // Bots keep a body's width apart (0.8 m between centres); closer than 0.6 m at two samples in a
+    // row, 5 s apart, would be two bots standing in each other.
+    std::vector<std::string> names;
+    for (const auto& entry : bots) names.push_back(entry.first);
+    for (size_t a = 0; a < names.size(); ++a) {
+        for (size_t b = a + 1; b < names.size(); ++b) {
+            const std::vector<Sample>& sa = bots[names[a]];
+            const std::vector<Sample>& sb = bots[names[b]];
+            int together = 0, longest = 0, closeSamples = 0;
+            for (size_t i = 0; i < sa.size() && i < sb.size(); ++i) {
+                const bool close = std::hypot(sa[i].x - sb[i].x, sa[i].z - sb[i].z) < 0.6f;
+                closeSamples += close ? 1 : 0;
+                together = close ? together + 1 : 0;
+                longest = std::max(longest, together);
+            }
+            EXPECT_LT(longest, 2) << names[a] << " and " << names[b] << " overlap for " << longest << " samples";
+            EXPECT_LE(closeSamples, 1) << names[a] << " and " << names[b];
+        }
     }
     ASSERT_EQ(skies.size(), 2u);
     EXPECT_NE(skies.front().find(R"("state":"day")"), std::string::npos) << "the first launch starts on a clear day";

@@ -69,6 +69,29 @@ TEST_F(BotTest, ADanceSetsDanceStateAndAForcedStateClearsIt) {
     EXPECT_EQ(bot.currentState, BotState::Garden);
 }
 
+TEST_F(BotTest, ADancerTakesTheNearestFreeSpotWhenItsRolledSpotIsTaken) {
+    Manager({Vec3(3, 0, 0), Vec3(-6, 0, 0), Vec3(3, 0, 2)}, {}, {});
+    GameObject& other = world.CreateObject("Other");
+    other.transform().SetPosition(Vec3(8, 0, 0));
+    NavMeshAgent& otherAgent = other.AddComponent<NavMeshAgent>();
+    Frames(1);
+    ASSERT_TRUE(otherAgent.SetDestination(Vec3(3, 0, 0)));
+    BotBehavior& bot = Bot(Vec3(0, 0, 0), &Points({Vec3(0, 0, 0)}));
+    // Watch; dance; the first watch point, which the other is walking to.
+    StartRolls(0.5f, {0.1f, 0.0f, 0.6f});
+    Frames(2);
+    ASSERT_EQ(bot.currentState, BotState::Watch);
+    EXPECT_LT(Flat(bot.agent->destination(), Vec3(3, 0, 2)), 0.1f) << "the free spot of the same floor";
+
+    // With the spot free again the roll is kept as it is.
+    otherAgent.ResetPath();
+    otherAgent.Warp(Vec3(-12, 0, -12));
+    bot.ForceState(BotState::None);
+    Random::QueueRolls({0.5f, 0.1f, 0.0f});
+    Frames(1);
+    EXPECT_LT(Flat(bot.agent->destination(), Vec3(3, 0, 0)), 0.1f);
+}
+
 TEST_F(BotTest, AfterADanceTheCooldownTurnsWatchingIntoAShortPause) {
     Manager({Vec3(0, 0, 0)}, {}, {});
     BotBehavior& bot = Bot(Vec3(0, 0, 0), &Points({Vec3(0, 0, 0)}));

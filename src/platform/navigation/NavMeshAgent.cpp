@@ -164,6 +164,7 @@ bool NavMeshAgent::Sync() {
     // A new surface, a move by game code, or the first use: find the surface under the agent again.
     Surface& s = navigation->surface();
     m.surfaceVersion = navigation->surfaceVersion();
+    m.boundaryValid = false;
     dtPolyRef ref = 0;
     Vec3 point;
     if (!s.Nearest(here, navigation->settings.destinationSnapDistance, ref, point)) {
@@ -237,16 +238,22 @@ void NavMeshAgent::ResetPath() {
     }
 }
 
-void NavMeshAgent::Step(float dt) {
+bool NavMeshAgent::BeginStep(float dt) {
     AgentMotion& m = *motion;
-    if (!Sync()) return;
-    if (!(dt > 0.0f)) return;
-    Surface& s = navigation->surface();
-    const Vec3 before = m.position;
+    m.stepping = false;
+    m.steered = false;
+    m.pushed = false;
+    m.travel = 0.0f;
+    m.cruise = 0.0f;
+    m.desiredVelocity = Vec3::zero;
+    if (!Sync()) return false;
+    if (!(dt > 0.0f)) return false;
+    m.stepping = true;
+    m.stepStart = m.position;
 
     if (m.hasPath) {
         const float stopAt = std::max(0.0f, stoppingDistance - kStopSlack);
-        float left = m.remaining - stopAt;
+        const float left = m.remaining - stopAt;
         if (left > kArriveTolerance) {
             float desired = isStopped ? 0.0f : std::max(0.0f, speed);
             if (acceleration > 0.0f) {
@@ -255,19 +262,52 @@ void NavMeshAgent::Step(float dt) {
             } else {
                 m.speed = desired;  // no acceleration given: speed changes at once
             }
-            Walk(m, s, std::min(m.speed * dt, left));
-            left = m.remaining - stopAt;
-        }
-        if (left <= kArriveTolerance) {
-            m.speed = 0.0f;
-            if (stopAt == 0.0f) m.remaining = 0.0f;  // standing on the end point
+            m.travel = std::min(m.speed * dt, left);
+            m.cruise = desired;
+            if (!m.corners.empty()) {
+                const Vec3 ahead(m.corners.front().x - m.position.x, 0.0f, m.corners.front().z - m.position.z);
+                if (ahead.SqrMagnitude() > 1.0e-8f) m.desiredVelocity = ahead.Normalized() * desired;
+            }
         }
     } else {
         m.speed = 0.0f;
     }
+    return true;
+}
 
-    m.velocity = (glm::vec3(m.position) - glm::vec3(before)) / dt;
-    if (m.position != before) transform().SetPosition(m.position);
+void NavMeshAgent::MoveStep(float dt) {
+    AgentMotion& m = *motion;
+    if (!m.stepping || !m.hasPath) return;
+    Surface& s = navigation->surface();
+    const float stopAt = std::max(0.0f, stoppingDistance - kStopSlack);
+    if (m.steered) {
+        // Others are near: walk the velocity chosen around them, never past the end of the path.
+        Vec3 step = m.steerVelocity * dt;
+        const float length = step.Magnitude(), left = std::max(0.0f, m.remaining - stopAt);
+        if (length > left && length > 0.0f) step = step * (left / length);
+        if (step.SqrMagnitude() > 1.0e-12f) {
+            float toF[3];
+            detail::ToFloats(m.position + step, toF);
+            m.corridor.movePosition(toF, &s.query(), &s.filter());
+            m.position = s.OnGround(detail::ToVec3(m.corridor.getPos()));
+            RefreshCorners(m, s);
+        }
+        m.speed = std::min(m.steerVelocity.Magnitude(), std::max(0.0f, speed));
+    } else if (m.travel > 0.0f) {
+        Walk(m, s, m.travel);
+    }
+    if (m.remaining - stopAt <= kArriveTolerance) {
+        m.speed = 0.0f;
+        if (stopAt == 0.0f) m.remaining = 0.0f;  // standing on the end point
+    }
+}
+
+void NavMeshAgent::EndStep(float dt) {
+    AgentMotion& m = *motion;
+    if (!m.stepping) return;
+    if (m.pushed && m.hasPath) RefreshCorners(m, navigation->surface());
+    m.velocity = (glm::vec3(m.position) - glm::vec3(m.stepStart)) / dt;
+    if (m.position != m.stepStart) transform().SetPosition(m.position);
     if (updateRotation) {
         const Vec3 flat(m.velocity.x, 0.0f, m.velocity.z);
         if (flat.SqrMagnitude() > 1.0e-6f) {

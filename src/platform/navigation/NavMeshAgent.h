@@ -21,7 +21,16 @@
 // Walking: the agent speeds up at `acceleration` toward the next corner of its path, at most to
 // `speed`; with autoBraking it slows down in time to stop where the path has stoppingDistance
 // left, then stands with its path kept (hasPath() true, velocity() zero) until ResetPath or a new
-// destination. Agents do not avoid each other.
+// destination.
+//
+// Keeping clear: an agent with obstacleAvoidance on steers around the other agents and the
+// NavMeshBody circles (the player) within a dozen radii of it, picking each step, among the
+// velocities that stay clear of their circles as they move now and of the walls near it, the one
+// closest to where its path leads; an agent with nobody near walks its path exactly as above. After
+// every agent moved, circles that still overlap are pushed apart along the surface (two agents share
+// the push; a body, or an agent with obstacleAvoidance off, never yields). An agent whose end point
+// is taken by another that stands there gets as close as it can and waits (its remainingDistance
+// stays above its stopping distance).
 #pragma once
 
 #include "platform/core/Component.h"
@@ -51,6 +60,8 @@ public:
     bool autoBraking = true;       ///< slows down before the end of the path instead of stopping dead
     bool updateRotation = true;    ///< turns the object (about the vertical) toward where it walks
     bool isStopped = false;        ///< while true the agent brakes and stands, keeping its path
+    float radius = 0.4f;           ///< half its body's width: others keep this far from its centre, metres
+    bool obstacleAvoidance = true; ///< steers around and yields to the others; off, it walks its path straight through
 
     /// Plans a path to target and starts walking; false when there is no surface near target or under the agent.
     bool SetDestination(Vec3 target);
@@ -85,8 +96,12 @@ public:
 private:
     friend class NavigationWorld;
 
-    /// One walking step of dt seconds (called by the service).
-    void Step(float dt);
+    /// A walking step of dt seconds in three phases (called by the service, each for every agent in
+    /// turn): the speed and direction its path asks for; the move (along the path, or the velocity
+    /// chosen around the others); and, after the others were pushed apart, velocity and transform.
+    bool BeginStep(float dt);
+    void MoveStep(float dt);
+    void EndStep(float dt);
     /// Brings the agent onto the current surface when it was rebuilt or its transform was moved.
     bool Sync();
 

@@ -4,5 +4,6 @@
 
 #include "platform/navigation/NavMesh.h"
 #include "platform/navigation/NavMeshAgent.h"
+#include "platform/navigation/NavMeshBody.h"
 #include "platform/navigation/NavMeshSources.h"
 #include "platform/navigation/NavigationWorld.h"

@@ -4,7 +4,10 @@
 #include "platform/core/World.h"
 #include "platform/log/Log.h"
 #include "platform/navigation/NavMeshAgent.h"
+#include "platform/navigation/NavMeshBody.h"
 #include "platform/navigation/NavMeshSources.h"
+#include "platform/navigation/impl/AgentMotion.h"
+#include "platform/navigation/impl/Avoidance.h"
 #include "platform/navigation/impl/Surface.h"
 
 #include <algorithm>
@@ -52,7 +55,8 @@ void Erase(std::vector<T*>& list, T* item) {
 
 }  // namespace
 
-NavigationWorld::NavigationWorld(World& world) : home(world), surfaceState(std::make_unique<detail::Surface>()) {}
+NavigationWorld::NavigationWorld(World& world)
+    : home(world), surfaceState(std::make_unique<detail::Surface>()), avoidance(std::make_unique<detail::Avoidance>()) {}
 
 NavigationWorld::~NavigationWorld() = default;
 
@@ -110,8 +114,34 @@ bool NavigationWorld::SamplePosition(Vec3 source, NavMeshHit& hit, float maxDist
 }
 
 void NavigationWorld::OnAnimate(float deltaTime) {
-    // Agents are enabled components only; stepping one never runs game code, so the list holds.
-    for (size_t i = 0; i < agentList.size(); ++i) agentList[i]->Step(deltaTime);
+    // Agents and bodies are enabled components only; stepping one never runs game code, so the lists hold.
+    for (NavMeshBody* body : bodyList) body->Observe(deltaTime);
+    int stepping = 0;
+    for (NavMeshAgent* agent : agentList) stepping += agent->BeginStep(deltaTime) ? 1 : 0;
+    const bool crowd = stepping > 0 && stepping + static_cast<int>(bodyList.size()) > 1 && surfaceState->Ready();
+    if (crowd) {
+        movers.clear();
+        for (NavMeshAgent* agent : agentList) {
+            if (!agent->motion->stepping) continue;
+            detail::Mover m;
+            m.motion = agent->motion.get();
+            m.radius = std::max(0.0f, agent->radius);
+            m.acceleration = agent->acceleration;
+            m.avoids = agent->obstacleAvoidance;
+            movers.push_back(m);
+        }
+        for (const NavMeshBody* body : bodyList) {
+            detail::Mover m;
+            m.position = body->transform().position();
+            m.velocity = body->velocity();
+            m.radius = std::max(0.0f, body->radius);
+            movers.push_back(m);
+        }
+        avoidance->Steer(movers, *surfaceState, deltaTime);
+    }
+    for (NavMeshAgent* agent : agentList) agent->MoveStep(deltaTime);
+    if (crowd) avoidance->Separate(movers, *surfaceState);
+    for (NavMeshAgent* agent : agentList) agent->EndStep(deltaTime);
 }
 
 void NavigationWorld::Add(NavMeshWalkable& w) {
@@ -137,5 +167,9 @@ void NavigationWorld::Remove(NavMeshObstacle& o) {
 void NavigationWorld::Add(NavMeshAgent& a) { agentList.push_back(&a); }
 
 void NavigationWorld::Remove(NavMeshAgent& a) { Erase(agentList, &a); }
+
+void NavigationWorld::Add(NavMeshBody& b) { bodyList.push_back(&b); }
+
+void NavigationWorld::Remove(NavMeshBody& b) { Erase(bodyList, &b); }
 
 }  // namespace verdant

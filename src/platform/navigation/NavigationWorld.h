@@ -20,8 +20,11 @@ class World;
 class NavMeshAgent;
 class NavMeshWalkable;
 class NavMeshObstacle;
+class NavMeshBody;
 namespace detail {
 class Surface;
+class Avoidance;
+struct Mover;
 }
 
 /// The walkable surface of a world and the agents walking on it.
@@ -55,14 +58,17 @@ public:
     uint64_t surfaceVersion() const { return version; }
     /// Agents enabled in this world, in the order they are walked.
     const std::vector<NavMeshAgent*>& agents() const { return agentList; }
+    /// Bodies the agents keep clear of, enabled in this world.
+    const std::vector<NavMeshBody*>& bodies() const { return bodyList; }
 
-    /// Walks every enabled agent by the frame's time.
+    /// Walks every enabled agent by the frame's time, each keeping clear of the others and the bodies.
     void OnAnimate(float deltaTime) override;
 
 private:
     friend class NavMeshAgent;
     friend class NavMeshWalkable;
     friend class NavMeshObstacle;
+    friend class NavMeshBody;
 
     void Add(NavMeshWalkable& w);
     void Remove(NavMeshWalkable& w);
@@ -70,6 +76,8 @@ private:
     void Remove(NavMeshObstacle& o);
     void Add(NavMeshAgent& a);
     void Remove(NavMeshAgent& a);
+    void Add(NavMeshBody& b);
+    void Remove(NavMeshBody& b);
     detail::Surface& surface() { return *surfaceState; }
 
     World& home;
@@ -77,6 +85,9 @@ private:
     std::vector<NavMeshWalkable*> walkables;
     std::vector<NavMeshObstacle*> obstacles;
     std::vector<NavMeshAgent*> agentList;
+    std::vector<NavMeshBody*> bodyList;
+    std::unique_ptr<detail::Avoidance> avoidance;
+    std::vector<detail::Mover> movers;  // this step's circles: agents, then bodies
     bool stale = true;
     double buildMilliseconds = 0.0;
     uint64_t version = 0;

@@ -142,6 +142,18 @@ Vec3 ParticleSystem::WorldPosition(const Particle& p) const {
     return main.simulationSpace == ParticleSystemSimulationSpace::World ? p.position : transform().TransformPoint(p.position);
 }
 
+Vec3 ParticleSystem::WorldVelocity(const Particle& p) const {
+    const Transform& t = transform();
+    const bool worldSpace = main.simulationSpace == ParticleSystemSimulationSpace::World;
+    Vec3 v = worldSpace ? p.velocity : t.TransformDirection(p.velocity);
+    if (velocityOverLifetime.enabled) {
+        const Vec3 drift(velocityOverLifetime.x, velocityOverLifetime.y, velocityOverLifetime.z);
+        const bool driftWorld = velocityOverLifetime.space == ParticleSystemSimulationSpace::World;
+        v = Vec3(glm::vec3(v) + glm::vec3(driftWorld ? drift : t.TransformDirection(drift)));
+    }
+    return v;
+}
+
 void ParticleSystem::OnEnable() {
     world().GetOrAddService<RenderWorld>().Add(*this);
     if (main.playOnAwake) Play();

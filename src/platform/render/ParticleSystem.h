@@ -2,7 +2,7 @@
 // Particle effects simulated on the CPU: rain, sparkles, the puff of a harvest. The world's
 // RenderWorld advances every enabled system once per frame in the animation phase, by the game's
 // frame time (so a time scale of 0 freezes the rain); the renderer draws particles() as camera-facing
-// quads with the material.
+// quads with the material, squares or streaks along their motion as `renderer` says.
 //
 // One step of Simulate(dt), in this order:
 //   1. every particle ages by dt; one whose age reaches its lifetime is removed; the others move by
@@ -38,6 +38,12 @@ class RenderWorld;
 
 /// Where particles live.
 enum class ParticleSystemSimulationSpace : uint8_t { Local, World };
+
+/// How particles are drawn.
+enum class ParticleSystemRenderMode : uint8_t {
+    Billboard,  ///< a square of the particle's size facing the camera
+    Stretch,    ///< a streak along its motion as the eye sees it, the particle's size across (rain)
+};
 
 /// A value that is either one constant or drawn uniformly between two constants each time it is read.
 struct MinMaxValue {
@@ -128,12 +134,22 @@ public:
         float end = 1.0f;                ///< factor at death
     };
 
+    /// How the renderer draws the particles.
+    struct RendererModule {
+        ParticleSystemRenderMode renderMode = ParticleSystemRenderMode::Billboard;  ///< squares or streaks
+        /// Stretch: a moving particle is lengthScale x size plus speed x velocityScale long, its speed as
+        /// the eye sees it (across the line of sight, wind included); a still one stays a square.
+        float velocityScale = 0.0f;
+        float lengthScale = 1.0f;  ///< Stretch: the streak's length beyond its motion, in particle sizes
+    };
+
     MainModule main;
     EmissionModule emission;
     ShapeModule shape;
     VelocityOverLifetimeModule velocityOverLifetime;
     ColorOverLifetimeModule colorOverLifetime;
     SizeOverLifetimeModule sizeOverLifetime;
+    RendererModule renderer;
     MaterialPtr material;  ///< how particles are drawn; null: the renderer's default particle look
 
     /// Starts emitting from the beginning of the duration (no effect while already playing).
@@ -162,6 +178,8 @@ public:
     const std::vector<Particle>& particles() const { return live; }
     /// A particle's position in world space.
     Vec3 WorldPosition(const Particle& p) const;
+    /// How fast a particle moves in world space now: its own velocity and the velocity over lifetime.
+    Vec3 WorldVelocity(const Particle& p) const;
 
     void OnEnable() override;
     void OnDisable() override;

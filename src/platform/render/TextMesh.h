@@ -29,6 +29,12 @@ public:
     /// object's plane like paint on a board, read by a viewer looking along the object's forward, and
     /// is not drawn for a viewer behind it (a two-sided sign carries one text a side).
     bool faceCamera = true;
+    /// A dark edge round every glyph keeps light text readable on a bright sky or in the dark (name
+    /// tags); its alpha is the edge's own, scaled by the text colour's alpha, so fading the text fades
+    /// the edge with it. Alpha 0: no edge.
+    Color outlineColor = Color::clear;
+    float outlineWidth = 0.0f;                   ///< thickness of the edge in font pixels (at least a screen pixel)
+    bool fogged = true;                          ///< false: the scene's fog does not wash the text out
 
     /// Number of lines of text (0 for empty text).
     int LineCount() const;

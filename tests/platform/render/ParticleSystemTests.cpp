@@ -162,6 +162,22 @@ TEST_F(ParticleTest, VelocityOverLifetimeAddsWindInItsOwnAxes) {
     EXPECT_NEAR(ps.WorldPosition(ps.particles()[0]).x, 1.0f, 1e-5f);
 }
 
+TEST_F(ParticleTest, WorldVelocityAddsTheWindToTheParticlesOwnInWorldAxes) {
+    ParticleSystem& ps = Make([](ParticleSystem& p) {
+        p.main.playOnAwake = false;
+        p.main.startSpeed = 10.0f;
+        p.velocityOverLifetime.enabled = true;
+        p.velocityOverLifetime.x = 2.0f;  // in the system's own axes
+    });
+    ps.transform().SetRotation(Euler(0, 90, 0));  // local +z is world +x, local +x is world -z
+    ps.Emit(1);
+    const Vec3 v = ps.WorldVelocity(ps.particles()[0]);
+    EXPECT_NEAR(v.x, 10.0f, 1e-4f);
+    EXPECT_NEAR(v.z, -2.0f, 1e-4f);
+    ps.velocityOverLifetime.space = ParticleSystemSimulationSpace::World;
+    EXPECT_NEAR(ps.WorldVelocity(ps.particles()[0]).x, 12.0f, 1e-4f);
+}
+
 TEST_F(ParticleTest, PlayStopClearAndTheEndOfAOneShot) {
     ParticleSystem& ps = Make([](ParticleSystem& p) {
         p.main.looping = false;

@@ -8,6 +8,7 @@
 #include "platform/render/RenderScene.h"
 #include "platform/render/TextMesh.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace verdant {
@@ -147,7 +148,11 @@ void EffectsPass::AddParticles(const RenderScene& scene, const ViewInfo& view, G
         item.mode = textured ? 0.0f : 2.0f;
         item.texture = ctx.textures.Get(textured ? m->mainTexture : nullptr, ctx.frame, ctx.stats);
         item.color = m ? Rgba(m->color) : glm::vec4(1.0f);
-        float stretch = m && m->HasProperty(kVelocityScale) ? std::max(m->GetFloat(kVelocityScale), 0.0f) : 0.0f;
+        // Streaks: the system's own stretch mode, or the older material property (velocity only).
+        const bool streaks = ps->renderer.renderMode == ParticleSystemRenderMode::Stretch;
+        float stretch = streaks ? std::max(ps->renderer.velocityScale, 0.0f)
+                                : (m && m->HasProperty(kVelocityScale) ? std::max(m->GetFloat(kVelocityScale), 0.0f) : 0.0f);
+        const float still = streaks ? std::max(ps->renderer.lengthScale, 0.0f) : 1.0f;
         bool local = ps->main.simulationSpace == ParticleSystemSimulationSpace::Local;
         Quat turn = ps->transform().rotation();
         for (const Particle& p : ps->particles()) {
@@ -158,14 +163,15 @@ void EffectsPass::AddParticles(const RenderScene& scene, const ViewInfo& view, G
             glm::vec3 up = glm::cross(eye, right);
             glm::vec3 lengthwise = up * half;
             glm::vec3 across = right * half;
-            if (stretch > 0.0f) {
+            if (streaks || stretch > 0.0f) {
                 // Rain: long along its fall as the eye sees it, one size across.
-                glm::vec3 v = local ? glm::vec3(turn * p.velocity) : glm::vec3(p.velocity);
+                glm::vec3 v = streaks ? glm::vec3(ps->WorldVelocity(p))
+                                      : (local ? glm::vec3(turn * p.velocity) : glm::vec3(p.velocity));
                 glm::vec3 onScreen = v - eye * glm::dot(v, eye);
                 float speed = glm::length(onScreen);
                 if (speed > 1e-4f) {
                     glm::vec3 dir = onScreen / speed;
-                    lengthwise = dir * (half + 0.5f * speed * stretch);
+                    lengthwise = dir * (half * still + 0.5f * speed * stretch);
                     across = SafeNormalize(glm::cross(dir, eye), right) * half;
                 }
             }
@@ -217,13 +223,15 @@ void EffectsPass::AddText(const TextMesh& t, const ViewInfo& view, GlContext& ct
     float blockTop = (1.0f - pivot.y) * layout.size.y;  // the block's top above the anchor point
     float blockLeft = -pivot.x * layout.size.x;
     float g = size / static_cast<float>(bucket);  // font pixels per baked pixel
+    const bool outlined = t.outlineWidth > 0.0f && t.outlineColor.a > 0.0f;
     uint8_t col[4];
-    Bytes(Color::white, col);
+    Bytes(outlined ? t.color : Color::white, col);
     Item item;
     item.firstQuad = vertices.size() / 4;
     item.texture = 0;
     item.mode = 1.0f;
-    item.color = Rgba(t.color);
+    item.color = outlined ? glm::vec4(1.0f) : Rgba(t.color);
+    item.fogged = t.fogged;
     for (size_t li = 0; li < layout.lines.size(); ++li) {
         const TextLine& line = layout.lines[li];
         float x = blockLeft;
@@ -249,8 +257,31 @@ void EffectsPass::AddText(const TextMesh& t, const ViewInfo& view, GlContext& ct
             x += font.Advance(cp, size);
         }
     }
+    if (outlined) AddOutline(t, right, up, std::max(t.outlineWidth, size / std::max(onScreen, 1e-3f)), item.firstQuad);
     item.quads = vertices.size() / 4 - item.firstQuad;
     if (item.quads > 0) items.push_back(item);
+}
+
+void EffectsPass::AddOutline(const TextMesh& t, glm::vec3 right, glm::vec3 up, float width, size_t firstQuad) {
+    // The edge is the glyphs drawn eight times, shifted round a circle in the outline colour, under the
+    // glyphs themselves (one draw: quads are blended in order). The shifted copies overlap about four
+    // deep across the edge, so each carries the alpha that four deep add up to the edge's own.
+    const size_t first = firstQuad * 4;
+    glyphQuads.assign(vertices.begin() + static_cast<std::ptrdiff_t>(first), vertices.end());
+    vertices.resize(first);
+    Color edge = t.outlineColor;
+    edge.a = 1.0f - std::pow(1.0f - std::clamp(edge.a * t.color.a, 0.0f, 1.0f), 0.25f);
+    uint8_t col[4];
+    Bytes(edge, col);
+    for (int i = 0; i < 8; ++i) {
+        const float angle = static_cast<float>(i) * 0.785398f;
+        const glm::vec3 shift = (right * std::cos(angle) + up * std::sin(angle)) * width;
+        for (const Vertex& v : glyphQuads) {
+            vertices.push_back(Vertex{{v.position[0] + shift.x, v.position[1] + shift.y, v.position[2] + shift.z},
+                                      {v.uv[0], v.uv[1]}, {col[0], col[1], col[2], col[3]}});
+        }
+    }
+    vertices.insert(vertices.end(), glyphQuads.begin(), glyphQuads.end());
 }
 
 void EffectsPass::Draw(const ViewInfo& view, const SceneLighting& light, GlContext& ctx) {
@@ -263,7 +294,6 @@ void EffectsPass::Draw(const ViewInfo& view, const SceneLighting& light, GlConte
     ctx.unlit.Use();
     SetUniform(viewProj, view.viewProj);
     SetUniform(tex, 0);
-    SetUniform(fog, light.fog);
     SetUniform(fogColor, light.fogColor);
     SetUniform(cameraPosition, view.position);
     glEnable(GL_DEPTH_TEST);
@@ -278,6 +308,7 @@ void EffectsPass::Draw(const ViewInfo& view, const SceneLighting& light, GlConte
         if (it.mode == 1.0f && !atlas) continue;
         glBindTexture(GL_TEXTURE_2D, it.mode == 1.0f ? atlas : it.texture);
         SetUniform(mode, it.mode);
+        SetUniform(fog, it.fogged ? light.fog : glm::vec4(0.0f));
         SetUniform(color, it.color);
         SetUniform(uvTransform, it.mode == 0.0f ? it.uvTransform : glm::vec4(1.0f, 1.0f, 0.0f, 0.0f));
         const void* offset = reinterpret_cast<const void*>(it.firstQuad * 6 * sizeof(uint32_t));

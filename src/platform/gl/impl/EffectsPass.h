@@ -38,6 +38,7 @@ private:
         float mode = 0.0f;    // 0 texture, 1 glyphs, 2 soft dot
         glm::vec4 color{1.0f};
         glm::vec4 uvTransform{1.0f, 1.0f, 0.0f, 0.0f};
+        bool fogged = true;   // false: drawn as if there were no fog
     };
 
     void Quad(glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d, glm::vec4 uv, const uint8_t* ca,
@@ -46,12 +47,16 @@ private:
     void AddParticles(const RenderScene& scene, const ViewInfo& view, GlContext& ctx);
     bool AddTexts(const RenderScene& scene, const ViewInfo& view, GlContext& ctx);
     void AddText(const TextMesh& t, const ViewInfo& view, GlContext& ctx);
+    /// Puts an outline width font pixels thick under the glyph quads from firstQuad on (right and up:
+    /// one font pixel along the text's axes, in world units).
+    void AddOutline(const TextMesh& t, glm::vec3 right, glm::vec3 up, float width, size_t firstQuad);
 
     std::vector<Vertex> vertices;
     std::vector<Item> items;
     std::vector<glm::vec3> points;  // a line's points in world space
     std::vector<float> along;       // distance along the line at each point
     TextLayout layout;
+    std::vector<Vertex> glyphQuads;  // a text's glyphs while its outline goes in under them
     GLint viewProj = -1, uvTransform = -1, tex = -1, color = -1, mode = -1;
     GLint fog = -1, fogColor = -1, cameraPosition = -1;
 };

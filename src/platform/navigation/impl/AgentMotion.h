@@ -6,6 +6,7 @@
 #include "platform/math/Math.h"
 #include "platform/navigation/NavMesh.h"
 
+#include <DetourLocalBoundary.h>
 #include <DetourPathCorridor.h>
 
 #include <cstdint>
@@ -34,6 +35,18 @@ public:
     Vec3 velocity;
     std::vector<Vec3> corners;     // next corners, the last one the end when it is near enough
     float remaining = 0.0f;        // path length left
+
+    // One step, filled in by its phases (see NavigationWorld::OnAnimate).
+    bool stepping = false;         // on the surface and taking part in this step
+    Vec3 stepStart;                // position when the step began
+    float travel = 0.0f;           // metres it may walk along its path this step
+    float cruise = 0.0f;           // speed it wants now, braking for the end counted
+    Vec3 desiredVelocity;          // along the path toward the next corner at `cruise`
+    bool steered = false;          // others are near: it walks steerVelocity instead of its path
+    Vec3 steerVelocity;            // chosen around the others
+    bool pushed = false;           // moved out of someone's way after walking
+    dtLocalBoundary boundary;      // walls near it, for steering around the others
+    bool boundaryValid = false;    // boundary was gathered on the current surface
 };
 
 }  // namespace verdant::detail
