@@ -88,7 +88,7 @@ void SeedGrowth::Update() {
     if (matured || !def) return;
     timer += Time::deltaTime();
     const float p = Progress();
-    if (GrowVisual* visual = growVisual) visual->SetProgress(p);
+    if (GrowVisual* visual = growVisual) visual->ShowProgress(p);
     if (p >= 1.0f) Mature();
 }
 
