@@ -1,6 +1,7 @@
 #include "garden/FruitPlantSpawner.h"
 
 #include "garden/GardenSaveHook.h"
+#include "garden/RefillBudget.h"
 #include "items/InventoryManager.h"
 
 #include <algorithm>
@@ -59,6 +60,8 @@ void FruitPlantSpawner::Update() {
     // one runs the fruit's own code.
     const ItemDefinition* def = nullptr;
     bool lookedUp = false;
+    RefillBudget* budget = nullptr;
+    bool budgetFound = false;
     for (size_t i = 0; i < states.size(); ++i) {
         if (states[i].instance) continue;
         if (i >= slots.size()) continue;  // no record for a state without its slot
@@ -67,11 +70,34 @@ void FruitPlantSpawner::Update() {
             lookedUp = true;
         }
         if (!def) continue;
-        states[i].timer += dt;
-        if (states[i].timer >= def->respawnInterval) {
-            SpawnFruit(static_cast<int>(i));
-            lookedUp = false;
-            if (i < states.size()) states[i].timer = 0.0f;
+        SlotState& slot = states[i];
+        if (slot.refillWaiting) {
+            // Its fruit would have been growing since the frame it became due.
+            slot.preloadTimer = slot.preloadTimer.value_or(0.0f) + dt;
+        } else {
+            slot.timer += dt;
+            if (slot.timer < def->respawnInterval) continue;
+        }
+        if (!budgetFound) {
+            budget = RefillBudget::For(transform().parent());
+            budgetFound = true;
+        }
+        if (budget && !budget->Take()) {
+            if (!slot.refillWaiting) {
+                // Rolled now, in the order the rolls would have come had every due fruit been made.
+                if (!slot.preloadWeight) {
+                    slot.preloadWeight = GenerateWeight(def->fruitMinWeight, def->fruitMaxWeight);
+                    GardenSaveHook::Save();  // the roll is the slot's next fruit: kept as one
+                }
+                slot.refillWaiting = true;
+            }
+            continue;
+        }
+        SpawnFruit(static_cast<int>(i));
+        lookedUp = false;
+        if (i < states.size()) {
+            states[i].timer = 0.0f;
+            states[i].refillWaiting = false;
         }
     }
 }
@@ -99,6 +125,9 @@ FruitGrowth* FruitPlantSpawner::SpawnFruit(int index, std::optional<float> overr
     Transform* point = slots[index].Get();
     if (!point) return nullptr;
     const SlotState& before = states[index];
+    // A weight already kept as the slot's next fruit (restored by the loader, or rolled while the slot
+    // waited for its turn) is in the stored garden already.
+    const bool newWeight = overrideWeight || !before.preloadWeight;
 
     float w = overrideWeight ? *overrideWeight
               : before.preloadWeight ? *before.preloadWeight
@@ -131,8 +160,8 @@ FruitGrowth* FruitPlantSpawner::SpawnFruit(int index, std::optional<float> overr
     slot.plantWeight = w;
     slot.preloadTimer.reset();
     slot.preloadWeight.reset();
-    // The new fruit's weight and growth are the slot's state now; kept once per frame however many grew.
-    GardenSaveHook::Save();
+    // A new fruit's weight is the slot's state now; kept once per frame however many grew.
+    if (newWeight) GardenSaveHook::Save();
     return growth;
 }
 

@@ -4,6 +4,12 @@
 // respawnInterval and grows a new fruit with a freshly rolled weight. A fruit's growth time is its
 // weight times the item's `time`, so heavier fruits pay more and take longer.
 //
+// The plants below one garden root share a budget of fruits made by countdowns per frame
+// (RefillBudget), so that a big garden whose slots all come due at once (a long absence, a load)
+// fills over several frames instead of stalling one. A slot that has to wait rolls its weight in the
+// frame it became due (so the rolls come in the order they would have) and its fruit grows while it
+// waits, so the garden ends as if every fruit had been made at once.
+//
 // A plant with 9 or more slot points shows 8 of them, chosen anew each time the plant is created.
 // The garden save reads ID, itemId and states, and restores slots through InitStatesIfNeeded and the
 // states' preloads.
@@ -27,6 +33,7 @@ struct SlotState {
     std::optional<float> preloadTimer;   ///< growth already done by the next fruit placed (garden loader)
     std::optional<float> preloadWeight;  ///< weight of the next fruit placed (garden loader)
     Ref<FruitGrowth> instance;           ///< the slot's fruit; empty once it is removed
+    bool refillWaiting = false;          ///< due, weight rolled, waiting for the garden's refill budget
 };
 
 /// Grows fruits in the slots of a grown plant.

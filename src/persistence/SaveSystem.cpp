@@ -613,6 +613,7 @@ void SaveSystem::Restore() {
                 state.preloadTimer = slot.timerInFruit + away;
                 state.preloadWeight = slot.weight;
                 state.instance = nullptr;
+                state.refillWaiting = false;
                 // Placed by the plant's next update, with its stored weight and growth, instead of
                 // the slot standing empty for a whole respawn wait first.
                 state.timer = fruitItem ? std::max(fruitItem->def.respawnInterval, 0.0f) : 0.0f;
@@ -621,6 +622,7 @@ void SaveSystem::Restore() {
                 state.plantWeight = slot.weight;
                 state.preloadTimer.reset();
                 state.preloadWeight.reset();
+                state.refillWaiting = false;
             }
         }
     }

@@ -40,6 +40,16 @@ btDbvtVolume Broadphase::StaticLeafBox(int uniqueId, const btVector3& aabbMin, c
     return btDbvtVolume::FromMM(aabbMin, aabbMax + grow);
 }
 
+void Broadphase::Rebuild() {
+    // Bullet splits the leaves in halves down to groups of this many and pairs each group bottom-up,
+    // which costs the cube of the group's size: its default of 128 made the rebuild after 8,000 new
+    // fruits take longer than a frame. Groups of 8 cost a
+    // 250th of that and answer rays about as fast.
+    constexpr int kBottomUpLeaves = 8;
+    m_sets[0].optimizeTopDown(kBottomUpLeaves);
+    m_sets[1].optimizeTopDown(kBottomUpLeaves);
+}
+
 void Broadphase::AddPairsWithMoving(btDbvtProxy* proxy, const btDbvtVolume& box) {
     if (m_deferedcollide) return;  // Bullet pairs the trees itself in that mode
     PairAdder adder;

@@ -30,6 +30,9 @@ struct Broadphase : btDbvtBroadphase {
     void setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
                  btDispatcher* dispatcher) override;
 
+    /// Rebuilds both trees from the top down (after many colliders were added at once).
+    void Rebuild();
+
     /// The leaf box of a static collider with this id and true box (see the top of the file).
     static btDbvtVolume StaticLeafBox(int uniqueId, const btVector3& aabbMin, const btVector3& aabbMax);
 

@@ -587,7 +587,7 @@ void Simulation::Sync() {
     // Bullet's tree of static bounds grows one insertion at a time and mends itself only slowly: after
     // a scene load (many statics at once) rays cost twice as much until it is rebuilt. Rebuild it then.
     if (placedSinceOptimize > 256 && placedSinceOptimize * 4 > statics.size()) {
-        broadphase->optimize();
+        broadphase->Rebuild();
         placedSinceOptimize = 0;
     }
     // The only walk over all static colliders: one flag per transform, nothing else touched.
