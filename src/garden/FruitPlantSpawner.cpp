@@ -33,9 +33,14 @@ void FruitPlantSpawner::TrimSlotsToFiveRandom() {
 }
 
 std::string FruitPlantSpawner::NewGuid() {
-    // Identity only, never game luck: it must not use up rolls of the game's random source.
-    std::random_device device;
-    std::mt19937_64 bits((static_cast<uint64_t>(device()) << 32) ^ device());
+    // Identity only, never game luck: it must not use up rolls of the game's random source. Seeded
+    // once from the device: reading the device costs more than the rest of a plant's start, and after
+    // a long absence hundreds of seeds come up into plants in one frame.
+    static std::mt19937_64 bits = [] {
+        std::random_device device;
+        std::seed_seq seed{device(), device(), device(), device()};
+        return std::mt19937_64(seed);
+    }();
     uint64_t hi = bits(), lo = bits();
     hi = (hi & ~0xF000ull) | 0x4000ull;                     // version 4
     lo = (lo & ~(0xC000ull << 48)) | (0x8000ull << 48);     // RFC 4122 variant
@@ -60,8 +65,6 @@ void FruitPlantSpawner::Update() {
     // one runs the fruit's own code.
     const ItemDefinition* def = nullptr;
     bool lookedUp = false;
-    RefillBudget* budget = nullptr;
-    bool budgetFound = false;
     for (size_t i = 0; i < states.size(); ++i) {
         if (states[i].instance) continue;
         if (i >= slots.size()) continue;  // no record for a state without its slot
@@ -78,19 +81,8 @@ void FruitPlantSpawner::Update() {
             slot.timer += dt;
             if (slot.timer < def->respawnInterval) continue;
         }
-        if (!budgetFound) {
-            budget = RefillBudget::For(transform().parent());
-            budgetFound = true;
-        }
-        if (budget && !budget->Take()) {
-            if (!slot.refillWaiting) {
-                // Rolled now, in the order the rolls would have come had every due fruit been made.
-                if (!slot.preloadWeight) {
-                    slot.preloadWeight = GenerateWeight(def->fruitMinWeight, def->fruitMaxWeight);
-                    GardenSaveHook::Save();  // the roll is the slot's next fruit: kept as one
-                }
-                slot.refillWaiting = true;
-            }
+        if (!TakeRefill()) {
+            WaitForRefill(slot, *def);
             continue;
         }
         SpawnFruit(static_cast<int>(i));
@@ -100,6 +92,39 @@ void FruitPlantSpawner::Update() {
             states[i].refillWaiting = false;
         }
     }
+}
+
+bool FruitPlantSpawner::TakeRefill() {
+    // Looked up once: the plant stays below its garden root (the shovel removes it, nothing moves it).
+    if (!budgetFound) {
+        budget = RefillBudget::For(transform().parent());
+        budgetFound = true;
+    }
+    return !budget || budget->Take();
+}
+
+void FruitPlantSpawner::WaitForRefill(SlotState& slot, const ItemDefinition& def) {
+    if (slot.refillWaiting) return;
+    // Rolled now, in the order the rolls would have come had every due fruit been made at once.
+    if (!slot.preloadWeight) {
+        slot.preloadWeight = GenerateWeight(def.fruitMinWeight, def.fruitMaxWeight);
+        GardenSaveHook::Save();  // the roll is the slot's next fruit: kept as one
+    }
+    slot.refillWaiting = true;
+}
+
+FruitGrowth* FruitPlantSpawner::FillSlot(int index) {
+    InitStatesIfNeeded();
+    if (index < 0 || index >= static_cast<int>(states.size())) return nullptr;
+    const ItemDefinition* def = GetDefinition(index);
+    if (!def || !def->fruit || !slots[index].Get()) return nullptr;  // nothing would be placed: nothing waits
+    if (!TakeRefill()) {
+        WaitForRefill(states[index], *def);
+        return nullptr;
+    }
+    FruitGrowth* made = SpawnFruit(index);
+    if (made && index < static_cast<int>(states.size())) states[index].refillWaiting = false;
+    return made;
 }
 
 const ItemDefinition* FruitPlantSpawner::GetDefinition(int index) const {

@@ -26,6 +26,8 @@
 
 namespace verdant {
 
+class RefillBudget;
+
 /// The state of one fruit slot.
 struct SlotState {
     float timer = 0.0f;                  ///< seconds the empty slot has waited; 0 whenever a fruit is placed
@@ -61,6 +63,10 @@ public:
     /// Places a fruit in a slot, with an optional start timer and weight; the new fruit or null.
     FruitGrowth* SpawnFruit(int index, std::optional<float> overrideTimer = std::nullopt,
                             std::optional<float> overrideWeight = std::nullopt);
+    /// SpawnFruit without overrides while the garden's refill budget for this frame lasts; past it the
+    /// slot rolls its fruit's weight now and the plant places that fruit in a later frame. The fruit
+    /// placed now, or null.
+    FruitGrowth* FillSlot(int index);
     /// Stores weight as the slot's plantWeight; indexes outside the states are ignored.
     void SetSlotWeight(int index, float weight);
     /// The fruit item's record for a slot, or null (index outside the slots, or unknown item).
@@ -75,10 +81,14 @@ public:
 
 private:
     void TrimSlotsToFiveRandom();
+    bool TakeRefill();
+    void WaitForRefill(SlotState& slot, const ItemDefinition& def);
     void HandleHarvest(int index);
     Routine DelayedSetTimer(Ref<FruitGrowth> growth, float timer);
 
     bool trimmed = false;  // the slot points have been chosen
+    RefillBudget* budget = nullptr;  // the garden's, found when first needed
+    bool budgetFound = false;
 };
 
 }  // namespace verdant

@@ -85,5 +85,58 @@ TEST_F(RefillTest, SlotsDueBeyondTheBudgetFillInLaterFramesAndEndAsIfAllWereMade
     EXPECT_NEAR(spread[16].timer, 28.0f, 1e-4f) << "and one ripe when restored stays ripe (1.4 kg x 20 s)";
 }
 
+// Seeds coming up into plants together (a long absence) fill the new plants' slots within the budget
+// too, with the same end.
+TEST_F(RefillTest, PlantsComingUpTogetherFillWithinTheBudgetAndEndTheSame) {
+    auto run = [&](int budget, int& worst) {
+        Random::InitState(5);
+        RefillBudget::For(&garden->transform())->fruitsPerFrame = budget;
+        std::vector<SeedGrowth*> seeds;
+        for (int i = 0; i < 4; ++i) {
+            GameObject* go = Instantiate(*tomatoSeed, Vec3(2.0f * static_cast<float>(i), 0, 5), Quat::identity,
+                                         &garden->transform());
+            seeds.push_back(go->GetComponent<SeedGrowth>());
+        }
+        Step();  // started: weights rolled
+        for (SeedGrowth* seed : seeds) seed->SetTimer(1000.0f);  // all come up in this frame
+        std::vector<SlotSeen> seen;
+        int before = 0;
+        worst = 0;
+        for (int frame = 0; frame < 30; ++frame) {
+            Step();
+            Random::Value();
+            int now = 0;
+            for (const FruitPlantSpawner* plant : world().FindObjectsOfType<FruitPlantSpawner>()) {
+                for (const SlotState& s : plant->states) now += s.instance ? 1 : 0;
+            }
+            worst = std::max(worst, now - before);
+            before = now;
+        }
+        for (FruitPlantSpawner* plant : world().FindObjectsOfType<FruitPlantSpawner>()) {
+            for (const SlotState& s : plant->states) {
+                SlotSeen slot;
+                if (const FruitGrowth* f = s.instance.Get()) slot = {true, f->Weight(), f->Timer()};
+                seen.push_back(slot);
+            }
+            Destroy(plant->gameObject());
+        }
+        Step();
+        return seen;
+    };
+    int worstAtOnce = 0, worstSpread = 0;
+    const std::vector<SlotSeen> atOnce = run(1000, worstAtOnce);
+    const std::vector<SlotSeen> spread = run(2, worstSpread);
+    EXPECT_EQ(worstAtOnce, 12);
+    EXPECT_EQ(worstSpread, 2);
+    ASSERT_EQ(spread.size(), 12u);
+    ASSERT_EQ(atOnce.size(), 12u);
+    for (size_t i = 0; i < spread.size(); ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_TRUE(spread[i].hasFruit && atOnce[i].hasFruit);
+        EXPECT_EQ(spread[i].weight, atOnce[i].weight);
+        EXPECT_NEAR(spread[i].timer, atOnce[i].timer, 1e-3f);
+    }
+}
+
 }  // namespace
 }  // namespace verdant::test
