@@ -8,8 +8,8 @@
 // parent squashed flat on an axis counts as 0.0001 there rather than making the display infinite.
 //
 // A growing thing feeds its progress every frame through ShowProgress, which touches the objects only
-// when what they show would change: a new stage or segment, or (scaling) a step of 1/128 of the
-// growth, well under a pixel of a fruit seen from the garden's camera. A big garden then moves a few
+// when what they show would change: a new stage or segment, or (scaling) a step of 1/64 of the
+// growth, about a pixel of a fruit seen close up. A big garden then moves a few
 // hundred transforms a frame instead of thousands, and each growing fruit's collider follows at those
 // steps. SetProgress always shows the exact progress.
 #pragma once
@@ -40,7 +40,7 @@ public:
     void OnEnable() override;
 
     /// Steps of the growth a scaling display shows: its size changes by 1/kScaleSteps of the growth at a time.
-    static constexpr int kScaleSteps = 128;
+    static constexpr int kScaleSteps = 64;
 
     /// Shows a progress, clamped to 0..1 (a value that is not a number counts as 0).
     void SetProgress(float progress);

@@ -132,7 +132,7 @@ TEST_F(GrowVisualTest, AnUnknownModeShowsNothingAndAnEmptyListIsHarmless) {
 }
 
 // Fed every frame, a display moves its objects only when what is seen changes: a scaling one in steps
-// of 1/128 of the growth (never further behind than that, exact at the end), a staged one only when the
+// of 1/64 of the growth (never further behind than that, exact at the end), a staged one only when the
 // stage changes. A big garden then moves few transforms, and so few colliders, per frame.
 TEST_F(GrowVisualTest, ProgressFedEveryFrameMovesTheObjectsOnlyWhenTheSightChanges) {
     GrowVisual& scaling = Make(GrowMode::Scale, 0, Vec3(2.0f, 2.0f, 2.0f));
