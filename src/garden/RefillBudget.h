@@ -16,7 +16,7 @@ namespace verdant {
 class RefillBudget : public Component {
 public:
     /// Fruits made by countdowns per frame: a few milliseconds of a frame on a desktop.
-    static constexpr int kFruitsPerFrame = 200;
+    static constexpr int kFruitsPerFrame = 100;
 
     int fruitsPerFrame = kFruitsPerFrame;  ///< the budget of one frame
 
