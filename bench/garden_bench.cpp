@@ -1,9 +1,11 @@
 // What a big garden costs: 1,000 grown plants of 8 fruit slots each, 500 growing seeds and 200 loose
-// fruits (about 925 KB of stored text). Measured: one garden save (text written and committed to the
+// fruits, all made from the game's own catalogue and templates (growth displays, colliders, markers
+// and models as in the game). Measured: one garden save (text written and committed to the
 // profile's store, as planting and harvests do), the load of that text with every object created, one
 // frame of the garden growing (seeds, fruits, slot countdowns, the collect button's timer), and the
 // collect button's search on its own. Times are taken one by one so the counters give median and p99.
 // The garden has no decorations yet (there is no decoration component to place), so none are made.
+#include "content/ItemContent.h"
 #include "garden/FruitGrowth.h"
 #include "garden/FruitPlantSpawner.h"
 #include "garden/GardenMarkers.h"
@@ -13,6 +15,7 @@
 #include "persistence/SaveSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/device/Device.h"
+#include "platform/device/UtcClock.h"
 #include "platform/json/Json.h"
 #include "platform/log/Log.h"
 #include "platform/physics/Physics.h"
@@ -39,10 +42,8 @@ using namespace verdant;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kPlants = 1000;
-constexpr int kSlots = 8;
 constexpr int kSeeds = 500;
 constexpr int kLooseFruits = 200;
-constexpr int kOtherItems = 60;
 // Frames (1/60 s) after a load until every slot shows its stored fruit again (a 10 s countdown).
 constexpr int kSlotsFilledFrames = 11 * 60;
 
@@ -96,66 +97,31 @@ private:
     std::vector<double> seconds;
 };
 
-// The catalogue and templates of the big garden: a seed that never finishes within the run, its
-// 8-slot plant and the plant's fruit, each with the colliders and markers the game gives them.
+// The big garden's catalogue: the game's own, with its templates (colliders, markers, growth
+// displays and models as the game makes them). The plants are starfruit (8 slots; fruits that take
+// minutes to ripen, so they grow through every measurement), the seeds starfruit seeds (12 minutes
+// to come up), the loose fruits rainbow melons.
 class GardenCatalogue {
 public:
-    GardenCatalogue()
-        : fruit("Big Fruit",
-                [](GameObject& root) {
-                    root.AddComponent<FruitGrowth>().plantName = "Big";
-                    root.AddComponent<SphereCollider>().SetRadius(0.1f);
-                    root.AddComponent<FruitInfo>();
-                }),
-          plant("Big Plant",
-                [](GameObject& root) {
-                    FruitPlantSpawner& spawner = root.AddComponent<FruitPlantSpawner>();
-                    spawner.itemId = "Big";
-                    root.AddComponent<BoxCollider>();
-                    root.AddComponent<PlantInfo>();
-                    for (int i = 0; i < kSlots; ++i) {
-                        GameObject& point = root.AddChild("Slot" + std::to_string(i));
-                        point.transform().SetLocalPosition(Vec3(0.1f * static_cast<float>(i), 1.0f, 0.0f));
-                        spawner.slots.push_back(&point.transform());
-                    }
-                }),
-          seed("Big Seed", [](GameObject& root) {
-              root.AddComponent<SeedGrowth>().itemId = "Big Seed";
-              root.AddComponent<SphereCollider>().SetRadius(0.1f);
-              root.AddComponent<SeedInfo>();
-          }) {
-        db = std::make_shared<ItemCategoryDatabase>();
-        ItemDefinition s;
-        s.id = "Big Seed";
-        s.category = ItemCategory::Seed;
-        s.plantType = PlantType::Reusable;
-        s.time = 1.0e6f;
-        s.seed = &seed;
-        s.plant = &plant;
-        ItemDefinition f;
-        f.id = "Big";
-        f.category = ItemCategory::Fruit;
-        f.fruitMinWeight = 0.5f;
-        f.fruitMaxWeight = 1.5f;
-        f.time = 1000.0f;
-        f.respawnInterval = 10.0f;
-        f.fruit = &fruit;
-        f.plant = &plant;
-        // A catalogue of a real game's size: the garden's items come after 60 others.
-        for (int i = 0; i < kOtherItems; ++i) {
-            ItemDefinition other;
-            other.id = "Other fruit " + std::to_string(i);
-            other.category = ItemCategory::Fruit;
-            ItemCategoryDatabase::Append(db->fruitDefinitions, other);
-        }
-        ItemCategoryDatabase::Append(db->seedDatabase, s);
-        ItemCategoryDatabase::Append(db->fruitDefinitions, f);
+    GardenCatalogue() : db(ItemContent::LoadCatalogue()) {
+        auto find = [this](std::string_view id) -> const ItemDefinition* {
+            const Item* item = db->Find(id);
+            return item ? &item->def : nullptr;
+        };
+        const ItemDefinition* starfruit = find("Starfruit");
+        const ItemDefinition* starfruitSeed = find("Starfruit Seed");
+        const ItemDefinition* melon = find("Rainbow Melon");
+        plant = starfruit ? starfruit->plant : nullptr;
+        seed = starfruitSeed ? starfruitSeed->seed : nullptr;
+        fruit = melon ? melon->fruit : nullptr;
     }
 
-    Template fruit;
-    Template plant;
-    Template seed;
     std::shared_ptr<ItemCategoryDatabase> db;
+    const Template* plant = nullptr;
+    const Template* seed = nullptr;
+    const Template* fruit = nullptr;
+    /// False when the catalogue lacks one of the garden's templates.
+    bool Complete() const { return plant && seed && fruit; }
 };
 
 // One run of the game on a profile folder: the inventory store, the save system with its garden root,
@@ -192,33 +158,39 @@ public:
     }
     ~GardenRun() { rt.reset(); }
 
-    /// Plants, seeds and loose fruits in a grid, every slot holding a half-grown fruit.
-    void Grow(const GardenCatalogue& catalogue) {
+    /// Plants, seeds and loose fruits in a grid, every slot holding a half-grown fruit; the number of
+    /// fruits made (slot fruits and loose ones).
+    size_t Grow(const GardenCatalogue& catalogue) {
         Transform* root = save->root.Get();
         std::vector<FruitPlantSpawner*> spawners;
         for (int i = 0; i < kPlants; ++i) {
             const Vec3 at(2.0f * static_cast<float>(i % 40), 0.2f, 2.0f * static_cast<float>(i / 40));
-            GameObject* go = Instantiate(catalogue.plant, at, Quat::identity, root);
+            GameObject* go = Instantiate(*catalogue.plant, at, Quat::identity, root);
             spawners.push_back(go->GetComponent<FruitPlantSpawner>());
         }
         for (int i = 0; i < kSeeds; ++i) {
             const Vec3 at(1.0f + 2.0f * static_cast<float>(i % 40), 0.2f, 1.0f + 2.0f * static_cast<float>(i / 40));
-            Instantiate(catalogue.seed, at, Quat::identity, root);
+            Instantiate(*catalogue.seed, at, Quat::identity, root);
         }
         for (int i = 0; i < kLooseFruits; ++i) {
             const Vec3 at(1.0f + 2.0f * static_cast<float>(i % 20), 0.2f, 60.0f + 2.0f * static_cast<float>(i / 20));
-            FruitGrowth* f = Instantiate(catalogue.fruit, at, Quat::identity, root)->GetComponent<FruitGrowth>();
+            FruitGrowth* f = Instantiate(*catalogue.fruit, at, Quat::identity, root)->GetComponent<FruitGrowth>();
             f->SetWeight(1.0f);
             f->SetGrowDuration(1000.0f);
             f->SetTimer(static_cast<float>(i));
         }
         rt->Step(2);  // everything starts; the save system finds nothing and loads an empty store
+        size_t made = kLooseFruits;
         for (FruitPlantSpawner* s : spawners) {
             s->InitStatesIfNeeded();
-            for (int j = 0; j < kSlots; ++j) s->SpawnFruit(j, 100.0f + static_cast<float>(j), 0.6f + 0.1f * static_cast<float>(j));
+            for (int j = 0; j < static_cast<int>(s->slots.size()); ++j) {
+                const float jf = static_cast<float>(j);
+                made += s->SpawnFruit(j, 100.0f + jf, 0.6f + 0.1f * jf) ? 1 : 0;
+            }
         }
         rt->Step(2);
         Physics::SyncTransforms();
+        return made;
     }
 
     std::unique_ptr<Runtime> rt;
@@ -232,13 +204,15 @@ struct StoredGarden {
     StoredGarden() {
         LogCapture quiet(true);
         Random::InitState(3);
+        if (!catalogue.Complete()) return;
         GardenRun run(folder.path, catalogue);
-        run.Grow(catalogue);
+        fruits = run.Grow(catalogue);
         run.save->Save();
         bytes = settings.GetString(SaveSystem::SAVE_KEY).size();
     }
     GardenCatalogue catalogue;
     BenchFolder folder;
+    size_t fruits = 0;  // slot fruits and loose ones
     size_t bytes = 0;
 };
 
@@ -345,12 +319,16 @@ void BM_SeedRestore(benchmark::State& state) {
     GardenCatalogue catalogue;
     BenchFolder folder;
     LogCapture quiet(true);
+    if (!catalogue.Complete()) {
+        state.SkipWithError("the catalogue lacks the garden's templates");
+        return;
+    }
     {
         GardenRun run(folder.path, catalogue);
         for (int i = 0; i < seeds; ++i) {
             const Vec3 at = stacked ? Vec3(5.0f, 0.2f, 5.0f)
                                     : Vec3(0.5f * static_cast<float>(i % 100), 0.2f, 0.5f * static_cast<float>(i / 100));
-            Instantiate(catalogue.seed, at, Quat::identity, run.save->root.Get());
+            Instantiate(*catalogue.seed, at, Quat::identity, run.save->root.Get());
         }
         run.rt->Step(2);
         run.save->Save();
@@ -368,27 +346,58 @@ void BM_SeedRestore(benchmark::State& state) {
         }
     }
 }
-BENCHMARK(BM_SeedRestore)->Args({5000, 0})->Args({5000, 1})->Args({10000, 0})->Args({10000, 1})
+BENCHMARK(BM_SeedRestore)->Args({10000, 0})->Args({10000, 1})->Args({20000, 0})->Args({20000, 1})
     ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
 
-// The frame, 10 s after a load, in which every slot's stored fruit comes back (8,000 fruits made at once).
+// The frames after the load of a garden left for an hour: every slot's countdown has run out, so
+// every slot's stored fruit comes back (8,000 fruits), and the 500 seeds have come up into plants
+// whose slots fill too (4,000 more). Timed: the worst frame after the load's own, until every slot
+// of every plant holds its fruit. Counters: the frames that took, and the fruits made.
 void BM_SlotRefillFrame(benchmark::State& state) {
     StoredGarden& g = Stored();
     LogCapture quiet(true);
-    const size_t full = static_cast<size_t>(kPlants * kSlots + kLooseFruits);
+    ManualUtcClock clock(Device::UtcNow() + std::chrono::hours(1));
+    Device::SetUtcClock(&clock);
     Samples samples(state);
+    int framesToFull = 0;
+    size_t fruits = 0;
     for (auto _ : state) {
-        GardenRun run(g.folder.path, g.catalogue);
-        run.rt->Step(590);  // loaded; the countdowns are 10 s
+        // A copy of the stored garden: the run saves it an hour later, which the others must not see.
+        BenchFolder copy;
+        std::filesystem::copy(g.folder.path, copy.path, std::filesystem::copy_options::recursive |
+                                                            std::filesystem::copy_options::overwrite_existing);
+        GardenRun run(copy.path, g.catalogue);
+        run.rt->Step();  // the load
+        auto full = [&] {
+            fruits = 0;
+            for (const FruitPlantSpawner* plant : run.save->root->gameObject().GetComponentsInChildren<FruitPlantSpawner>()) {
+                for (const SlotState& slot : plant->states) {
+                    if (!slot.instance) return false;
+                    ++fruits;
+                }
+            }
+            return fruits > 0;
+        };
         double worst = 0.0;
-        for (int i = 0; i < 30; ++i) {
+        int frames = 0;
+        bool done = false;
+        while (frames < 300 && !done) {
             const auto start = Clock::now();
             run.rt->Step();
             worst = std::max(worst, std::chrono::duration<double>(Clock::now() - start).count());
-            if (run.save->root->gameObject().GetComponentsInChildren<FruitGrowth>().size() == full) break;
+            ++frames;
+            done = full();
         }
+        if (!done) {
+            state.SkipWithError("the slot fruits did not all come back");
+            break;
+        }
+        framesToFull = frames;
         samples.Add(worst);
     }
+    Device::SetUtcClock(nullptr);
+    state.counters["frames_to_full"] = framesToFull;
+    state.counters["slot_fruits"] = static_cast<double>(fruits);
 }
 BENCHMARK(BM_SlotRefillFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -400,7 +409,9 @@ void BM_GardenFrame(benchmark::State& state) {
     GardenRun run(g.folder.path, g.catalogue);
     run.rt->Step(kSlotsFilledFrames);  // loaded, and the slot fruits back after their countdown
     const size_t fruits = run.save->root->gameObject().GetComponentsInChildren<FruitGrowth>().size();
-    if (fruits != static_cast<size_t>(kPlants * kSlots + kLooseFruits)) state.SkipWithError("slot fruits missing");
+    if (fruits != g.fruits || fruits == 0) {
+        state.SkipWithError(("slot fruits missing: " + std::to_string(fruits) + " of " + std::to_string(g.fruits)).c_str());
+    }
     Samples samples(state);
     for (auto _ : state) {
         samples.Time([&] { run.rt->Step(); });

@@ -1,7 +1,7 @@
 // One frame of the real game scene, headless (no window, no GPU): the start a new player sees,
 // walking across the island, the same with the two unlocked plots full of growing crops, and a big
 // garden of about 1,000 plants whose fruit are still growing (each fruit's growth display rescales
-// it, and with it its collider, every frame). Every frame carries the bots walking their rounds, the
+// it, and with it its collider, in steps of 1/64 of its growth). Every frame carries the bots walking their rounds, the
 // sky cycle and the world props; one variant walks in the rain (the rain's particles simulated every
 // frame).
 #include "content/GameScenes.h"

@@ -67,7 +67,7 @@ void FruitGrowth::Update() {
     if (matured) return;
     timer += Time::deltaTime();
     float p = Progress();
-    if (growVisual) growVisual->SetProgress(p);
+    if (growVisual) growVisual->ShowProgress(p);
     if (p >= 1.0f) matured = true;
 }
 

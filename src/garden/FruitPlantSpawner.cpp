@@ -1,6 +1,7 @@
 #include "garden/FruitPlantSpawner.h"
 
 #include "garden/GardenSaveHook.h"
+#include "garden/RefillBudget.h"
 #include "items/InventoryManager.h"
 
 #include <algorithm>
@@ -32,9 +33,14 @@ void FruitPlantSpawner::TrimSlotsToFiveRandom() {
 }
 
 std::string FruitPlantSpawner::NewGuid() {
-    // Identity only, never game luck: it must not use up rolls of the game's random source.
-    std::random_device device;
-    std::mt19937_64 bits((static_cast<uint64_t>(device()) << 32) ^ device());
+    // Identity only, never game luck: it must not use up rolls of the game's random source. Seeded
+    // once from the device: reading the device costs more than the rest of a plant's start, and after
+    // a long absence hundreds of seeds come up into plants in one frame.
+    static std::mt19937_64 bits = [] {
+        std::random_device device;
+        std::seed_seq seed{device(), device(), device(), device()};
+        return std::mt19937_64(seed);
+    }();
     uint64_t hi = bits(), lo = bits();
     hi = (hi & ~0xF000ull) | 0x4000ull;                     // version 4
     lo = (lo & ~(0xC000ull << 48)) | (0x8000ull << 48);     // RFC 4122 variant
@@ -67,13 +73,58 @@ void FruitPlantSpawner::Update() {
             lookedUp = true;
         }
         if (!def) continue;
-        states[i].timer += dt;
-        if (states[i].timer >= def->respawnInterval) {
-            SpawnFruit(static_cast<int>(i));
-            lookedUp = false;
-            if (i < states.size()) states[i].timer = 0.0f;
+        SlotState& slot = states[i];
+        if (slot.refillWaiting) {
+            // Its fruit would have been growing since the frame it became due.
+            slot.preloadTimer = slot.preloadTimer.value_or(0.0f) + dt;
+        } else {
+            slot.timer += dt;
+            if (slot.timer < def->respawnInterval) continue;
+        }
+        if (!TakeRefill()) {
+            WaitForRefill(slot, *def);
+            continue;
+        }
+        SpawnFruit(static_cast<int>(i));
+        lookedUp = false;
+        if (i < states.size()) {
+            states[i].timer = 0.0f;
+            states[i].refillWaiting = false;
         }
     }
+}
+
+bool FruitPlantSpawner::TakeRefill() {
+    // Looked up once: the plant stays below its garden root (the shovel removes it, nothing moves it).
+    if (!budgetFound) {
+        budget = RefillBudget::For(transform().parent());
+        budgetFound = true;
+    }
+    return !budget || budget->Take();
+}
+
+void FruitPlantSpawner::WaitForRefill(SlotState& slot, const ItemDefinition& def) {
+    if (slot.refillWaiting) return;
+    // Rolled now, in the order the rolls would have come had every due fruit been made at once.
+    if (!slot.preloadWeight) {
+        slot.preloadWeight = GenerateWeight(def.fruitMinWeight, def.fruitMaxWeight);
+        GardenSaveHook::Save();  // the roll is the slot's next fruit: kept as one
+    }
+    slot.refillWaiting = true;
+}
+
+FruitGrowth* FruitPlantSpawner::FillSlot(int index) {
+    InitStatesIfNeeded();
+    if (index < 0 || index >= static_cast<int>(states.size())) return nullptr;
+    const ItemDefinition* def = GetDefinition(index);
+    if (!def || !def->fruit || !slots[index].Get()) return nullptr;  // nothing would be placed: nothing waits
+    if (!TakeRefill()) {
+        WaitForRefill(states[index], *def);
+        return nullptr;
+    }
+    FruitGrowth* made = SpawnFruit(index);
+    if (made && index < static_cast<int>(states.size())) states[index].refillWaiting = false;
+    return made;
 }
 
 const ItemDefinition* FruitPlantSpawner::GetDefinition(int index) const {
@@ -99,6 +150,9 @@ FruitGrowth* FruitPlantSpawner::SpawnFruit(int index, std::optional<float> overr
     Transform* point = slots[index].Get();
     if (!point) return nullptr;
     const SlotState& before = states[index];
+    // A weight already kept as the slot's next fruit (restored by the loader, or rolled while the slot
+    // waited for its turn) is in the stored garden already.
+    const bool newWeight = overrideWeight || !before.preloadWeight;
 
     float w = overrideWeight ? *overrideWeight
               : before.preloadWeight ? *before.preloadWeight
@@ -131,8 +185,8 @@ FruitGrowth* FruitPlantSpawner::SpawnFruit(int index, std::optional<float> overr
     slot.plantWeight = w;
     slot.preloadTimer.reset();
     slot.preloadWeight.reset();
-    // The new fruit's weight and growth are the slot's state now; kept once per frame however many grew.
-    GardenSaveHook::Save();
+    // A new fruit's weight is the slot's state now; kept once per frame however many grew.
+    if (newWeight) GardenSaveHook::Save();
     return growth;
 }
 

@@ -4,6 +4,12 @@
 // respawnInterval and grows a new fruit with a freshly rolled weight. A fruit's growth time is its
 // weight times the item's `time`, so heavier fruits pay more and take longer.
 //
+// The plants below one garden root share a budget of fruits made by countdowns per frame
+// (RefillBudget), so that a big garden whose slots all come due at once (a long absence, a load)
+// fills over several frames instead of stalling one. A slot that has to wait rolls its weight in the
+// frame it became due (so the rolls come in the order they would have) and its fruit grows while it
+// waits, so the garden ends as if every fruit had been made at once.
+//
 // A plant with 9 or more slot points shows 8 of them, chosen anew each time the plant is created.
 // The garden save reads ID, itemId and states, and restores slots through InitStatesIfNeeded and the
 // states' preloads.
@@ -20,6 +26,8 @@
 
 namespace verdant {
 
+class RefillBudget;
+
 /// The state of one fruit slot.
 struct SlotState {
     float timer = 0.0f;                  ///< seconds the empty slot has waited; 0 whenever a fruit is placed
@@ -27,6 +35,7 @@ struct SlotState {
     std::optional<float> preloadTimer;   ///< growth already done by the next fruit placed (garden loader)
     std::optional<float> preloadWeight;  ///< weight of the next fruit placed (garden loader)
     Ref<FruitGrowth> instance;           ///< the slot's fruit; empty once it is removed
+    bool refillWaiting = false;          ///< due, weight rolled, waiting for the garden's refill budget
 };
 
 /// Grows fruits in the slots of a grown plant.
@@ -54,6 +63,10 @@ public:
     /// Places a fruit in a slot, with an optional start timer and weight; the new fruit or null.
     FruitGrowth* SpawnFruit(int index, std::optional<float> overrideTimer = std::nullopt,
                             std::optional<float> overrideWeight = std::nullopt);
+    /// SpawnFruit without overrides while the garden's refill budget for this frame lasts; past it the
+    /// slot rolls its fruit's weight now and the plant places that fruit in a later frame. The fruit
+    /// placed now, or null.
+    FruitGrowth* FillSlot(int index);
     /// Stores weight as the slot's plantWeight; indexes outside the states are ignored.
     void SetSlotWeight(int index, float weight);
     /// The fruit item's record for a slot, or null (index outside the slots, or unknown item).
@@ -68,10 +81,14 @@ public:
 
 private:
     void TrimSlotsToFiveRandom();
+    bool TakeRefill();
+    void WaitForRefill(SlotState& slot, const ItemDefinition& def);
     void HandleHarvest(int index);
     Routine DelayedSetTimer(Ref<FruitGrowth> growth, float timer);
 
     bool trimmed = false;  // the slot points have been chosen
+    RefillBudget* budget = nullptr;  // the garden's, found when first needed
+    bool budgetFound = false;
 };
 
 }  // namespace verdant

@@ -35,10 +35,38 @@ void GrowVisual::OnEnable() {
     transform().SetLocalScale(Vec3(startScale.x / parent.x, startScale.y / parent.y, startScale.z / parent.z));
     if (mode == GrowMode::SwitchStages) SetAllActive(stageObjects, false);
     if (mode == GrowMode::RevealSegments) SetAllActive(segments, false);
+    shownStep = -1;  // the objects no longer show the last progress
+}
+
+namespace {
+
+float ClampProgress(float progress) { return std::isnan(progress) ? 0.0f : std::clamp(progress, 0.0f, 1.0f); }
+
+}  // namespace
+
+int GrowVisual::VisibleStep(float progress) const {
+    float p = ClampProgress(progress);
+    switch (mode) {
+        case GrowMode::Scale:
+            return static_cast<int>(std::floor(p * static_cast<float>(kScaleSteps)));
+        case GrowMode::SwitchStages: {
+            int n = static_cast<int>(stageObjects.size());
+            return std::min(static_cast<int>(std::floor(static_cast<float>(n) * p)), n - 1);
+        }
+        case GrowMode::RevealSegments:
+            return static_cast<int>(std::floor(static_cast<float>(segments.size()) * p));
+    }
+    return 0;
+}
+
+void GrowVisual::ShowProgress(float progress) {
+    if (VisibleStep(progress) == shownStep) return;
+    SetProgress(progress);
 }
 
 void GrowVisual::SetProgress(float progress) {
-    float p = std::isnan(progress) ? 0.0f : std::clamp(progress, 0.0f, 1.0f);
+    float p = ClampProgress(progress);
+    shownStep = VisibleStep(p);
     switch (mode) {
         case GrowMode::Scale: {
             Vec3 world = startScale + (endScale - startScale) * p;

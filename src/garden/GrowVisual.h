@@ -6,6 +6,12 @@
 //
 // Sizes are meant in world space: the local scale is divided by the parent's world scale, and a
 // parent squashed flat on an axis counts as 0.0001 there rather than making the display infinite.
+//
+// A growing thing feeds its progress every frame through ShowProgress, which touches the objects only
+// when what they show would change: a new stage or segment, or (scaling) a step of 1/64 of the
+// growth, about a pixel of a fruit seen close up. A big garden then moves a few
+// hundred transforms a frame instead of thousands, and each growing fruit's collider follows at those
+// steps. SetProgress always shows the exact progress.
 #pragma once
 
 #include "platform/core/Engine.h"
@@ -33,13 +39,23 @@ public:
 
     void OnEnable() override;
 
+    /// Steps of the growth a scaling display shows: its size changes by 1/kScaleSteps of the growth at a time.
+    static constexpr int kScaleSteps = 64;
+
     /// Shows a progress, clamped to 0..1 (a value that is not a number counts as 0).
     void SetProgress(float progress);
+    /// Shows a progress as SetProgress does, but only when that changes what is seen (see the top of the file).
+    void ShowProgress(float progress);
+    /// What the display shows at a progress: the stage, the segment count, or the scale step.
+    int VisibleStep(float progress) const;
     /// Sets the sizes at progress 0 and 1.
     void ApplyScaleFromDefinition(Vec3 start, Vec3 end);
 
     /// The parent's world scale (1, 1, 1 without a parent) with every zero axis replaced by 0.0001.
     Vec3 SafeParentScale() const;
+
+private:
+    int shownStep = -1;  // VisibleStep of the progress last shown; -1 before the first and after enabling
 };
 
 }  // namespace verdant

@@ -88,7 +88,7 @@ void SeedGrowth::Update() {
     if (matured || !def) return;
     timer += Time::deltaTime();
     const float p = Progress();
-    if (GrowVisual* visual = growVisual) visual->SetProgress(p);
+    if (GrowVisual* visual = growVisual) visual->ShowProgress(p);
     if (p >= 1.0f) Mature();
 }
 
@@ -144,7 +144,7 @@ Routine SeedGrowth::SpawnFruitNextFrame(Ref<FruitPlantSpawner> spawner, float we
     if (!s) co_return;
     for (int i = 0; i < static_cast<int>(s->slots.size()); ++i) {
         s->SetSlotWeight(i, weight);
-        s->SpawnFruit(i);
+        s->FillSlot(i);  // past the garden's refill budget (many seeds come up at once) a later frame
     }
 }
 

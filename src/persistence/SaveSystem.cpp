@@ -82,6 +82,7 @@ struct Walk {
     GardenKinds kinds;
     GardenContents out;
     ptrdiff_t transformOffset = 0;  // of an object's transform within the object (the same for all)
+    const GameObject* top = nullptr;  // the garden root's object
 };
 
 constexpr size_t kSiblingsPerPass = 16;
@@ -109,15 +110,18 @@ void CollectBelow(const GameObject& go, bool parentIsPlant, Walk& walk) {
     if (go.IsDestroyed() || !go.activeInHierarchy()) return;
     GardenContents& out = walk.out;
     bool isPlant = false;
+    bool isGrowing = false;  // a seed or a fruit
     for (const auto& c : go.Components()) {
         if (c->IsDestroyed()) continue;
         switch (walk.kinds.Of(*c)) {
             case GardenKinds::kSeed:
                 out.seeds.push_back(static_cast<const SeedGrowth*>(c.get()));
+                isGrowing = true;
                 break;
             case GardenKinds::kFruit:
                 // Slot fruits are stored through their slot.
                 if (!parentIsPlant) out.looseFruits.push_back(static_cast<const FruitGrowth*>(c.get()));
+                isGrowing = true;
                 break;
             case GardenKinds::kPlant:
                 out.plants.push_back(static_cast<const FruitPlantSpawner*>(c.get()));
@@ -130,6 +134,10 @@ void CollectBelow(const GameObject& go, bool parentIsPlant, Walk& walk) {
                 break;
         }
     }
+    // Below a growing seed or fruit there are only its models, stages and colliders: nothing the garden
+    // stores, and in a big garden most of the objects (every fruit's display and model). The garden
+    // root itself is always walked.
+    if (isGrowing && &go != walk.top) return;
     const std::vector<Transform*>& children = go.transform().Children();
     for (size_t i = 0; i < children.size(); ++i) {
         if (i % kSiblingsPerPass == 0) {
@@ -149,6 +157,7 @@ GardenContents CollectGarden(const Transform* root) {
     Walk walk;
     walk.out = std::move(garden);
     const GameObject& top = root->gameObject();
+    walk.top = &top;
     walk.transformOffset = reinterpret_cast<const char*>(&top.transform()) - reinterpret_cast<const char*>(&top);
     CollectBelow(top, rootParentIsPlant, walk);
     return std::move(walk.out);
@@ -613,6 +622,7 @@ void SaveSystem::Restore() {
                 state.preloadTimer = slot.timerInFruit + away;
                 state.preloadWeight = slot.weight;
                 state.instance = nullptr;
+                state.refillWaiting = false;
                 // Placed by the plant's next update, with its stored weight and growth, instead of
                 // the slot standing empty for a whole respawn wait first.
                 state.timer = fruitItem ? std::max(fruitItem->def.respawnInterval, 0.0f) : 0.0f;
@@ -621,6 +631,7 @@ void SaveSystem::Restore() {
                 state.plantWeight = slot.weight;
                 state.preloadTimer.reset();
                 state.preloadWeight.reset();
+                state.refillWaiting = false;
             }
         }
     }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -128,6 +129,47 @@ TEST_F(GrowVisualTest, AnUnknownModeShowsNothingAndAnEmptyListIsHarmless) {
     GrowVisual& empty = Make(GrowMode::SwitchStages, 0);
     empty.SetProgress(1.0f);
     EXPECT_EQ(empty.transform().localScale(), Vec3::one);
+}
+
+// Fed every frame, a display moves its objects only when what is seen changes: a scaling one in steps
+// of 1/64 of the growth (never further behind than that, exact at the end), a staged one only when the
+// stage changes. A big garden then moves few transforms, and so few colliders, per frame.
+TEST_F(GrowVisualTest, ProgressFedEveryFrameMovesTheObjectsOnlyWhenTheSightChanges) {
+    GrowVisual& scaling = Make(GrowMode::Scale, 0, Vec3(2.0f, 2.0f, 2.0f));
+    GrowVisual& staged = Make(GrowMode::SwitchStages, 4);
+    const float step = 1.0f / static_cast<float>(GrowVisual::kScaleSteps);
+    int scaleMoves = 0, stageMoves = 0;
+    const int frames = 1000;
+    for (int frame = 0; frame <= frames; ++frame) {
+        const float p = static_cast<float>(frame) / static_cast<float>(frames);
+        scaling.transform().hasChanged = false;
+        staged.transform().hasChanged = false;
+        const std::vector<bool> stagesBefore = Active(staged.stageObjects);
+        scaling.ShowProgress(p);
+        staged.ShowProgress(p);
+        scaleMoves += scaling.transform().hasChanged ? 1 : 0;
+        const bool stageChanged = Active(staged.stageObjects) != stagesBefore;
+        stageMoves += staged.transform().hasChanged ? 1 : 0;
+        // The world size shown lags the true one by less than a step.
+        const float shown = scaling.transform().lossyScale().x;
+        const float exact = 0.1f + 0.9f * p;
+        ASSERT_LE(shown, exact + 1e-5f) << p;
+        ASSERT_GE(shown, exact - 0.9f * step - 1e-5f) << p;
+        std::vector<bool> expected(4, false);
+        expected[std::min(static_cast<int>(p * 4.0f), 3)] = true;
+        ASSERT_EQ(Active(staged.stageObjects), expected) << p;
+        if (frame > 0 && !stageChanged) {
+            ASSERT_FALSE(staged.transform().hasChanged) << p;
+        }
+    }
+    EXPECT_NEAR(scaling.transform().lossyScale().x, 1.0f, 1e-6f) << "exact once grown";
+    EXPECT_EQ(scaleMoves, GrowVisual::kScaleSteps + 1);
+    EXPECT_EQ(stageMoves, 4);
+    // Enabled again, it shows the start size; the next progress fed is shown at once.
+    scaling.gameObject().SetActive(false);
+    scaling.gameObject().SetActive(true);
+    scaling.ShowProgress(1.0f);
+    EXPECT_NEAR(scaling.transform().lossyScale().x, 1.0f, 1e-6f);
 }
 
 }  // namespace

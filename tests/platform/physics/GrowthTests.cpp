@@ -5,6 +5,8 @@
 
 #include "platform/physics/Rigidbody.h"
 
+#include <vector>
+
 namespace verdant::test {
 namespace {
 
@@ -143,6 +145,56 @@ TEST_F(GrowthTest, StackedStaticsStillMeetBodies) {
     Log(zone.gameObject());
     Steps(3);
     EXPECT_EQ(Count("Zone.enter Crate"), 1);
+}
+
+// A static zone moved or grown over a body that has fallen asleep still meets it: static colliders
+// keep their place among the resting objects when they change, and look for what they touch there.
+TEST_F(GrowthTest, StaticZoneMovedOrGrownOverASleepingBodyEntersOnce) {
+    Box("Ground", Vec3(0, -0.5f, 0), Vec3(40, 1, 40));
+    GameObject& crate = GameObject::Create("Crate");
+    crate.transform().SetPosition(Vec3(0, 0.25f, 0));
+    crate.AddComponent<BoxCollider>().SetSize(Vec3(0.5f, 0.5f, 0.5f));
+    crate.AddComponent<Rigidbody>().SetMass(1.0f);
+    BoxCollider& moved = Box("Moved", Vec3(10, 0.5f, 0), Vec3(1, 1, 1));
+    moved.SetTrigger(true);
+    SphereCollider& grown = Sphere("Grown", Vec3(0, 0.25f, 3.0f), 0.5f);
+    grown.SetTrigger(true);
+    Log(moved.gameObject());
+    Log(grown.gameObject());
+    Steps(200);  // the crate settles and sleeps
+    ASSERT_EQ(Count("Moved.enter Crate") + Count("Grown.enter Crate"), 0);
+    moved.transform().SetPosition(Vec3(0, 0.5f, 0));
+    Steps(3);
+    EXPECT_EQ(Count("Moved.enter Crate"), 1);
+    for (int i = 1; i <= 30; ++i) {  // reaches the crate at a scale of about 5.5
+        const float k = 1.0f + 0.2f * static_cast<float>(i);
+        grown.transform().SetLocalScale(Vec3(k, k, k));
+        Steps(1);
+    }
+    EXPECT_EQ(Count("Grown.enter Crate"), 1);
+    EXPECT_EQ(Count("Grown.exit Crate"), 0);
+    moved.transform().SetPosition(Vec3(10, 0.5f, 0));
+    Steps(3);
+    EXPECT_EQ(Count("Moved.exit Crate"), 1);
+}
+
+// Thousands of equal static boxes on one spot stay findable one by one: rays and overlaps see each of
+// them, also after many have gone and the rest have moved.
+TEST_F(GrowthTest, ThousandsOfStaticsOnOneSpotAreEachFound) {
+    std::vector<BoxCollider*> seeds;
+    for (int i = 0; i < 4000; ++i) seeds.push_back(&Box("Seed", Vec3(0, 0, 0), Vec3(1, 1, 1)));
+    Steps(1);
+    EXPECT_EQ(Physics::OverlapSphere(Vec3(0, 0, 0), 0.1f).size(), 4000u);
+    for (int i = 0; i < 4000; i += 2) Destroy(seeds[i]->gameObject());
+    Steps(1);
+    for (int i = 1; i < 4000; i += 4) seeds[i]->transform().SetPosition(Vec3(5, 0, 0));
+    Steps(1);
+    EXPECT_EQ(Physics::OverlapSphere(Vec3(0, 0, 0), 0.1f).size(), 1000u);
+    EXPECT_EQ(Physics::OverlapSphere(Vec3(5, 0, 0), 0.1f).size(), 1000u);
+    EXPECT_EQ(Physics::OverlapSphere(Vec3(2.5f, 0, 0), 0.1f).size(), 0u);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(Ray(Vec3(5, 10, 0), Vec3::down), hit));
+    EXPECT_NEAR(hit.distance, 9.5f, 1e-3f);
 }
 
 }  // namespace

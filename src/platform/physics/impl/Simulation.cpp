@@ -585,11 +585,12 @@ void Simulation::WakeBodiesNear(const btVector3& aabbMin, const btVector3& aabbM
 
 void Simulation::Sync() {
     // Bullet's tree of static bounds grows one insertion at a time and mends itself only slowly: after
-    // a scene load (many statics at once) rays cost twice as much until it is rebuilt. Rebuild it then.
-    if (placedSinceOptimize > 256 && placedSinceOptimize * 4 > statics.size()) {
-        broadphase->optimize();
-        placedSinceOptimize = 0;
-    }
+    // a scene load (many statics at once) rays cost twice as much until it is rebuilt. Rebuild it then,
+    // when many came in since the last step. Colliders added a few hundred a frame (a big garden's
+    // fruits coming back over many frames) do not rebuild it: a rebuild costs in proportion to the
+    // whole tree, and one per few frames made those frames the slowest of all.
+    if (placedSinceOptimize > 256 && placedSinceOptimize * 4 > statics.size()) broadphase->Rebuild();
+    placedSinceOptimize = 0;
     // The only walk over all static colliders: one flag per transform, nothing else touched.
     changedScratch.clear();
     for (size_t i = 0, n = staticTransforms.size(); i < n; ++i) {

@@ -266,7 +266,7 @@ private:
     uint32_t nextGeneration = 0;
     float lastStep = 0.0f;
     int interpolated = 0;                 // registered bodies with interpolation on
-    size_t placedSinceOptimize = 0;       // static colliders added since the broadphase tree was rebuilt
+    size_t placedSinceOptimize = 0;       // static colliders added since the last step
     int delivering = 0;                  // > 0 while contact calls run
     std::vector<ContactEvent> queued;    // contacts ended by those calls, delivered right after the current one
 
