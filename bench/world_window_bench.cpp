@@ -87,18 +87,30 @@ void BM_GardenViewFrame(benchmark::State& state) {
         renderer.DrawFrame(runtime->world(), kWidth, kHeight);
         SDL_GL_SwapWindow(stage.window);
     }
-    double frame = 0.0, cpu = 0.0;
+    double frame = 0.0, cpu = 0.0, step = 0.0, own = 0.0, driver = 0.0, draws = 0.0;
     for (auto _ : state) {
         auto t0 = std::chrono::steady_clock::now();
         runtime->Step();
+        auto t1 = std::chrono::steady_clock::now();
         renderer.DrawFrame(runtime->world(), kWidth, kHeight);
         SDL_GL_SwapWindow(stage.window);
         frame += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-        cpu += renderer.stats().cpuMs;
+        step += std::chrono::duration<double, std::milli>(t1 - t0).count();
+        const GlFrameStats& s = renderer.stats();
+        cpu += s.cpuMs;
+        own += s.ownMs();
+        driver += s.driverDrawMs;
+        draws += s.drawCalls;
     }
     const double n = static_cast<double>(state.iterations());
     state.counters["frame_ms"] = frame / n;
     state.counters["render_cpu_ms"] = cpu / n;
+    // The game thread's parts: the simulation step, the renderer's own work, the driver's vertex
+    // work inside draw calls; and the draw calls themselves.
+    state.counters["step_ms"] = step / n;
+    state.counters["own_ms"] = own / n;
+    state.counters["driver_ms"] = driver / n;
+    state.counters["draws"] = draws / n;
     state.SetLabel(std::string(bots ? "bots walking" : "no bots") + (rain ? ", rain" : ", clear day"));
     runtime.reset();
     SceneManager::ClearRegistry();

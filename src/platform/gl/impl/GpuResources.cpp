@@ -114,7 +114,7 @@ void MeshCache::Upload(GpuMesh& gpu, const Mesh& mesh) {
     glEnableVertexAttribArray(Attrib::kUv);
     glVertexAttribPointer(Attrib::kUv, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
                           reinterpret_cast<const void*>(offsetof(Vertex, uv)));
-    for (GLuint a = Attrib::kRow0; a <= Attrib::kExtra; ++a) {
+    for (GLuint a = Attrib::kRow0; a <= Attrib::kTint; ++a) {
         glEnableVertexAttribArray(a);
         glVertexAttribDivisor(a, 1);
     }
@@ -138,6 +138,7 @@ void MeshCache::PointInstances(size_t offset) {
     glVertexAttribPointer(Attrib::kRow1, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData), at(offsetof(InstanceData, row1)));
     glVertexAttribPointer(Attrib::kRow2, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData), at(offsetof(InstanceData, row2)));
     glVertexAttribPointer(Attrib::kExtra, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData), at(offsetof(InstanceData, extra)));
+    glVertexAttribPointer(Attrib::kTint, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData), at(offsetof(InstanceData, tint)));
 }
 
 GLuint MeshCache::OutlineVao(const MeshPtr& mesh, uint64_t frame, GlFrameStats& stats) {

@@ -20,15 +20,18 @@ struct GlFrameStats;
 /// Vertex attribute slots shared by the mesh programs.
 namespace Attrib {
 constexpr GLuint kPosition = 0, kNormal = 1, kColor = 2, kUv = 3;
-constexpr GLuint kRow0 = 4, kRow1 = 5, kRow2 = 6, kExtra = 7;  // per instance
+constexpr GLuint kRow0 = 4, kRow1 = 5, kRow2 = 6, kExtra = 7, kTint = 8;  // per instance
 }  // namespace Attrib
 
-/// One instance as the mesh programs read it: the local-to-world matrix by rows, and flags.
+/// One instance as the mesh programs read it: the local-to-world matrix by rows, flags, and the
+/// colour its vertex colours are multiplied by (its material's main colour, so that materials that
+/// differ only in colour share one instanced draw).
 struct InstanceData {
     float row0[4];
     float row1[4];
     float row2[4];
     float extra[4];  // x: receives shadows
+    float tint[4];   // rgba
 };
 
 /// A mesh on the GPU.
