@@ -2,6 +2,7 @@
 
 #include "platform/gl/GlRenderer.h"
 #include "platform/log/Log.h"
+#include "platform/render/MeshSimplify.h"
 
 #include <algorithm>
 #include <cstring>
@@ -13,6 +14,11 @@ namespace {
 
 // Frames a cached mesh or texture may go unused before its GPU copy is freed.
 constexpr uint64_t kUnusedFrames = 600;
+
+// Grid cells along a mesh's longest side for its far forms: far (a few dozen pixels across), a
+// plant or a fence section keeps its outline within a sixth of its size; tiny (a dozen pixels),
+// a fruit becomes a blob of its colour.
+constexpr int kFarCells[2] = {6, 2};
 
 struct Vertex {
     float position[3];
@@ -194,7 +200,21 @@ void MeshCache::Free(GpuMesh& gpu) {
     gpu = GpuMesh{};
 }
 
+const GpuMesh* MeshCache::Far(const MeshPtr& mesh, int level, uint64_t frame, GlFrameStats& stats) {
+    if (!mesh || !mesh->simplifyWhenFar || level < 1 || level > 2) return nullptr;
+    FarForm& far = farForms[level - 1][mesh.get()];
+    if (!SameOwner(far.owner, mesh) || far.version != mesh->version()) {
+        far.owner = mesh;
+        far.version = mesh->version();
+        far.mesh = SimplifiedMesh(*mesh, kFarCells[level - 1]);
+    }
+    return far.mesh ? Get(far.mesh, frame, stats) : nullptr;
+}
+
 void MeshCache::Sweep(uint64_t frame) {
+    for (auto& forms : farForms) {
+        for (auto it = forms.begin(); it != forms.end();) it = it->second.owner.expired() ? forms.erase(it) : std::next(it);
+    }
     for (auto it = entries.begin(); it != entries.end();) {
         if (it->second.owner.expired() || frame - it->second.lastUsed > kUnusedFrames) {
             Free(it->second);
@@ -208,6 +228,7 @@ void MeshCache::Sweep(uint64_t frame) {
 void MeshCache::Release() {
     for (auto& [key, gpu] : entries) Free(gpu);
     entries.clear();
+    for (auto& forms : farForms) forms.clear();
 }
 
 // ---- textures -------------------------------------------------------------------------------------

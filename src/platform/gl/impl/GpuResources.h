@@ -54,6 +54,10 @@ public:
     const GpuMesh* Get(const MeshPtr& mesh, uint64_t frame, GlFrameStats& stats);
     /// The vertex array of the mesh's outline shell (positions and smoothed normals), made on first use.
     GLuint OutlineVao(const MeshPtr& mesh, uint64_t frame, GlFrameStats& stats);
+    /// The uploaded far form of mesh (see SimplifiedMesh) at level 1 (far) or 2 (tiny on screen, a
+    /// coarser form), made on first use and again when the mesh changes; null when the mesh has none
+    /// worth drawing at that level.
+    const GpuMesh* Far(const MeshPtr& mesh, int level, uint64_t frame, GlFrameStats& stats);
     /// Points the instance attributes of the bound vertex array at byte offset of the bound buffer.
     static void PointInstances(size_t offset);
     /// Frees meshes unused for a while or whose Mesh is gone.
@@ -61,7 +65,10 @@ public:
     /// Frees everything.
     void Release();
     /// Forgets everything without GL calls (the context is gone).
-    void Abandon() { entries.clear(); }
+    void Abandon() {
+        entries.clear();
+        for (auto& forms : farForms) forms.clear();
+    }
     /// Number of cached meshes.
     size_t size() const { return entries.size(); }
 
@@ -69,7 +76,13 @@ private:
     GpuMesh* Find(const MeshPtr& mesh);
     void Upload(GpuMesh& gpu, const Mesh& mesh);
     static void Free(GpuMesh& gpu);
+    struct FarForm {
+        std::weak_ptr<const Mesh> owner;
+        uint32_t version = 0;
+        MeshPtr mesh;  // null: none worth drawing
+    };
     std::unordered_map<const Mesh*, GpuMesh> entries;
+    std::unordered_map<const Mesh*, FarForm> farForms[2];  // levels 1 and 2
 };
 
 /// Textures by identity and version.

@@ -200,12 +200,18 @@ void ScenePass::Prepare(const RenderScene& scene, const ViewInfo& view, const Sc
     // instance data is read once per camera. The walk goes mesh by mesh and, within a mesh, look by
     // look: a look's instances end up side by side (one camera draw), and so do a mesh's casters
     // (one shadow draw, as the shadow map reads nothing of the material).
+    // On screen, an instance is about its box's diagonal times this over its depth across (pixels).
+    const float pixelsAcross = 2.0f * view.pixelsPerUnit;
+    const float farPixels = ctx.profile.farPixels, tinyPixels = ctx.profile.tinyPixels, cullPixels = ctx.profile.cullPixels;
+    const bool sized = farPixels > 0.0f || tinyPixels > 0.0f || cullPixels > 0.0f;
     for (const MeshGroup& mg : meshGroups) {
         size_t firstShadow = shadowData.size();
+        for (auto& list : farShadowData) list.clear();
         for (int lg = mg.firstLook; lg >= 0; lg = lookGroups[static_cast<size_t>(lg)].nextLook) {
             const LookGroup& g = lookGroups[static_cast<size_t>(lg)];
             bool casts = shadows && !Transparent(*g.material);  // blended surfaces cast no shadow
             size_t first = instanceData.size();
+            for (auto& list : farData) list.clear();
             for (int bi = g.firstBatch; bi >= 0; bi = nextInLook[static_cast<size_t>(bi)]) {
                 const DrawBatch& b = batches[static_cast<size_t>(bi)];
                 const Bounds& local = b.mesh->bounds;
@@ -214,33 +220,63 @@ void ScenePass::Prepare(const RenderScene& scene, const ViewInfo& view, const Sc
                     const DrawInstance& inst = instances[static_cast<size_t>(i)];
                     Bounds box = local.Transformed(inst.localToWorld);
                     bool receives = shadows && ReceivesShadows(inst);  // the flag only matters with shadows
-                    if (!cull || Inside(camera, box)) {
-                        instanceData.emplace_back();
-                        Write(instanceData.back(), inst.localToWorld, receives, tint);
+                    float reach = std::max({box.extents.x, box.extents.y, box.extents.z});
+                    // Far objects draw their mesh's simplified form, in the shadow map too (its
+                    // shadow is as far away); specks are not drawn at all.
+                    int level = 0;  // 0: the mesh, 1: its far form, 2: its tiny form
+                    bool speck = false;
+                    if (sized) {
+                        float depth = view.orthographic ? 1.0f : glm::dot(glm::vec3(box.center) - view.position, view.forward);
+                        float across = glm::length(glm::vec3(box.extents)) * pixelsAcross / std::max(depth, 0.1f);
+                        level = across < tinyPixels ? 2 : across < farPixels ? 1 : 0;
+                        while (level > 0 && !mg.forms[level]) --level;  // the next finer form there is
+                        speck = across < cullPixels;
+                    }
+                    bool far = level > 0;
+                    if ((!cull || Inside(camera, box)) && !speck) {
+                        std::vector<InstanceData>& into = far ? farData[level - 1] : instanceData;
+                        into.emplace_back();
+                        Write(into.back(), inst.localToWorld, receives, tint);
                     } else {
                         ++ctx.stats.instancesCulled;
                     }
-                    bool big = halfSmallest <= 0.0f ||
-                               std::max({box.extents.x, box.extents.y, box.extents.z}) >= halfSmallest;
+                    bool big = halfSmallest <= 0.0f || reach >= halfSmallest;
                     if (casts && inst.castShadows && big && Inside(sun, box)) {
-                        shadowData.emplace_back();
+                        std::vector<InstanceData>& into = far ? farShadowData[level - 1] : shadowData;
+                        into.emplace_back();
                         // No colour: a recoloured caster leaves the shadow map as it is.
-                        Write(shadowData.back(), inst.localToWorld, false, Color::white);
+                        Write(into.back(), inst.localToWorld, false, Color::white);
                     }
                 }
             }
             int count = static_cast<int>(instanceData.size() - first);
             if (count > 0) {
-                cameraBatches.push_back(VisibleBatch{mg.gpu, g.material, first, count, g.order});
+                cameraBatches.push_back(VisibleBatch{mg.forms[0], g.material, first, count, g.order});
                 ++ctx.stats.batches;
                 ctx.stats.instancesDrawn += count;
             }
+            for (int level = 1; level <= 2; ++level) {  // the far ones of the look follow, a draw per form
+                const std::vector<InstanceData>& list = farData[level - 1];
+                if (list.empty()) continue;
+                cameraBatches.push_back(VisibleBatch{mg.forms[level], g.material, instanceData.size(), static_cast<int>(list.size()), g.order});
+                instanceData.insert(instanceData.end(), list.begin(), list.end());
+                ++ctx.stats.batches;
+                ctx.stats.instancesDrawn += static_cast<int>(list.size());
+                ctx.stats.instancesFar += static_cast<int>(list.size());
+            }
         }
+        const Material* m = lookGroups[static_cast<size_t>(mg.firstLook)].material;
         int shadowCount = static_cast<int>(shadowData.size() - firstShadow);
         if (shadowCount > 0) {
-            const Material* m = lookGroups[static_cast<size_t>(mg.firstLook)].material;
-            shadowBatches.push_back(VisibleBatch{mg.gpu, m, firstShadow, shadowCount, 0});
+            shadowBatches.push_back(VisibleBatch{mg.forms[0], m, firstShadow, shadowCount, 0});
             ctx.stats.shadowCasters += shadowCount;
+        }
+        for (int level = 1; level <= 2; ++level) {
+            const std::vector<InstanceData>& list = farShadowData[level - 1];
+            if (list.empty()) continue;
+            shadowBatches.push_back(VisibleBatch{mg.forms[level], m, shadowData.size(), static_cast<int>(list.size()), 0});
+            shadowData.insert(shadowData.end(), list.begin(), list.end());
+            ctx.stats.shadowCasters += static_cast<int>(list.size());
         }
     }
     // The camera draws in the scene's order (render queue, then first appearance), which blending needs.
@@ -266,6 +302,9 @@ void ScenePass::GroupBatches(const RenderScene& scene, GlContext& ctx) {
         const GpuMesh* gpu = ctx.meshes.Get(r->mesh, ctx.frame, ctx.stats);
         if (!gpu) continue;
         LookKey key = LookOf(gpu, *b.material);
+        auto farForm = [&](int level, float pixels) {
+            return pixels > 0.0f ? ctx.meshes.Far(r->mesh, level, ctx.frame, ctx.stats) : nullptr;
+        };
         size_t slot = HashOf(key) & mask;
         while (lookTable[slot] >= 0 && !(lookGroups[static_cast<size_t>(lookTable[slot])].key == key)) slot = (slot + 1) & mask;
         if (lookTable[slot] >= 0) {  // one more material of a known look
@@ -278,14 +317,15 @@ void ScenePass::GroupBatches(const RenderScene& scene, GlContext& ctx) {
         lookTable[slot] = look;
         lookGroups.push_back(LookGroup{key, b.material, static_cast<int>(i), static_cast<int>(i), -1, static_cast<int>(i)});
         size_t at = HashOf(gpu) & mask;
-        while (meshTable[at] >= 0 && meshGroups[static_cast<size_t>(meshTable[at])].gpu != gpu) at = (at + 1) & mask;
+        while (meshTable[at] >= 0 && meshGroups[static_cast<size_t>(meshTable[at])].forms[0] != gpu) at = (at + 1) & mask;
         if (meshTable[at] >= 0) {
             MeshGroup& mg = meshGroups[static_cast<size_t>(meshTable[at])];
             lookGroups[static_cast<size_t>(mg.lastLook)].nextLook = look;
             mg.lastLook = look;
         } else {
             meshTable[at] = static_cast<int>(meshGroups.size());
-            meshGroups.push_back(MeshGroup{gpu, look, look});
+            meshGroups.push_back(MeshGroup{{gpu, farForm(1, ctx.profile.farPixels), farForm(2, ctx.profile.tinyPixels)},
+                                           look, look});
         }
     }
 }

@@ -12,7 +12,8 @@
 // switch for measuring) every instance is its own draw.
 //
 // Quality (ctx.profile): small objects can be left out of the shadow map, and the map can be kept
-// from the frame before when neither the casters, their meshes nor the sun's view changed.
+// from the frame before when neither the casters, their meshes nor the sun's view changed. Objects
+// few pixels across on screen can draw their mesh's simplified far form, and specks be left out.
 #pragma once
 
 #include "platform/gl/impl/GlContext.h"
@@ -73,7 +74,7 @@ private:
         int order;                 // drawing order: the scene's index of the first batch
     };
     struct MeshGroup {  // the batches of one mesh, the shadow map's draw
-        const GpuMesh* gpu;
+        const GpuMesh* forms[3];  // the mesh, its far and its tiny form (null: none)
         int firstLook, lastLook;  // chain of its looks through LookGroup::nextLook
     };
     struct LookGroup {  // the batches of one mesh and one look, the camera's draw
@@ -107,6 +108,7 @@ private:
     GLint shadowViewProj = -1;
     std::vector<InstanceData> instanceData;  // the camera's instances, then (once uploaded) the shadow casters
     std::vector<InstanceData> shadowData;
+    std::vector<InstanceData> farData[2], farShadowData[2];  // one look's (one mesh's) far and tiny instances
     std::vector<VisibleBatch> cameraBatches;
     std::vector<VisibleBatch> shadowBatches;
     std::vector<MeshGroup> meshGroups;  // by first appearance
