@@ -42,6 +42,7 @@ QualityProfile ProfileFor(QualityLevel level, const GlRendererOptions& options) 
             p.renderScale = 0.75f;
             p.edgeFilter = true;
             p.reuseShadowMap = true;
+            p.shadowInterval = 2;
             p.farPixels = 48.0f;
             p.tinyPixels = 20.0f;
             p.cullPixels = 2.0f;

@@ -31,6 +31,7 @@ struct QualityProfile {
     float renderScale = 1.0f;       ///< 3D view resolution relative to the window (the UI stays at 1)
     bool edgeFilter = false;        ///< post-process edge smoothing of the 3D view
     bool reuseShadowMap = false;    ///< redraw the shadow map only when a caster or the sun changed
+    int shadowInterval = 1;         ///< with reuse: frames at least between redraws (2: a moving caster's shadow lags a frame)
     float farPixels = 0.0f;         ///< objects fewer pixels across than this draw their mesh's far form (0: never)
     float tinyPixels = 0.0f;        ///< objects fewer pixels across than this draw the coarsest form (0: never)
     float cullPixels = 0.0f;        ///< objects fewer pixels across than this are not drawn at all (0: never)

@@ -200,6 +200,27 @@ TEST_F(QualityFrameTest, LowKeepsTheShadowMapUntilACasterOrTheSunMoves) {
     EXPECT_TRUE(renderer->stats().shadowMapReused);
 }
 
+TEST_F(QualityFrameTest, LowRedrawsTheShadowOfAWalkingCasterEveryOtherFrame) {
+    VERDANT_OPEN_OR_SKIP();
+    BuildGarden();
+    renderer->SetQuality(QualityLevel::Low);
+    Draw();
+    ASSERT_FALSE(renderer->stats().shadowMapReused);
+    std::vector<bool> reused;
+    for (int i = 1; i <= 6; ++i) {
+        big->transform().SetPosition(Vec3(0.1f * static_cast<float>(i), 1.0f, 0.0f));  // walks on every frame
+        Draw();
+        reused.push_back(renderer->stats().shadowMapReused);
+    }
+    EXPECT_EQ(reused, (std::vector<bool>{true, false, true, false, true, false}));
+    renderer->SetQuality(QualityLevel::Medium);  // Medium redraws a changed map at once
+    for (int i = 1; i <= 2; ++i) {
+        big->transform().SetPosition(Vec3(-0.1f * static_cast<float>(i), 1.0f, 0.0f));
+        Draw();
+        EXPECT_FALSE(renderer->stats().shadowMapReused);
+    }
+}
+
 TEST_F(QualityFrameTest, KeptShadowMapDrawsTheSameAsARedrawnOne) {
     VERDANT_OPEN_OR_SKIP();
     BuildGarden();

@@ -387,17 +387,28 @@ void ScenePass::DrawInstances(const VisibleBatch& b, GlContext& ctx, int& counte
     }
 }
 
-void ScenePass::DrawShadowMap(const SceneLighting& light, GlContext& ctx) {
+void ScenePass::DrawShadowMap(SceneLighting& light, GlContext& ctx) {
     if (!light.shadows) {
         drawnShadowValid = false;
         return;
     }
-    if (ctx.profile.reuseShadowMap && drawnShadowValid && drawnShadowSignature == shadowSignature) {
-        ctx.stats.shadowMapReused = true;
-        return;
+    if (ctx.profile.reuseShadowMap && drawnShadowValid && drawnShadowTexture == ctx.shadowMap.texture() &&
+        drawnShadowSize == ctx.shadowMap.size()) {
+        // Unchanged, or changed but drawn a moment ago: with walking characters the map would be
+        // redrawn every frame, and a frame's lag of their shadows does not show.
+        bool recent = ctx.frame - drawnShadowFrame < static_cast<uint64_t>(std::max(ctx.profile.shadowInterval, 1));
+        if (drawnShadowSignature == shadowSignature || recent) {
+            ctx.stats.shadowMapReused = true;
+            light.shadowMatrix = drawnShadowMatrix;
+            return;
+        }
     }
     drawnShadowValid = ctx.profile.reuseShadowMap;
     drawnShadowSignature = shadowSignature;
+    drawnShadowFrame = ctx.frame;
+    drawnShadowMatrix = light.shadowMatrix;
+    drawnShadowTexture = ctx.shadowMap.texture();
+    drawnShadowSize = ctx.shadowMap.size();
     glBindFramebuffer(GL_FRAMEBUFFER, ctx.shadowMap.fbo());
     glViewport(0, 0, ctx.shadowMap.size(), ctx.shadowMap.size());
     glDepthMask(GL_TRUE);

@@ -53,8 +53,9 @@ public:
     void Prepare(const RenderScene& scene, const ViewInfo& view, const SceneLighting& light, GlContext& ctx);
     /// Sends the prepared instances to the GPU.
     void Upload(GlContext& ctx);
-    /// Draws the shadow casters into the shadow map (nothing without shadows).
-    void DrawShadowMap(const SceneLighting& light, GlContext& ctx);
+    /// Draws the shadow casters into the shadow map (nothing without shadows). A map kept from an
+    /// earlier frame puts the sun's view it was drawn with into light, for the receivers to read it by.
+    void DrawShadowMap(SceneLighting& light, GlContext& ctx);
     /// Draws the batches below the transparent queue (opaque and cut-out).
     void DrawOpaque(const ViewInfo& view, const SceneLighting& light, GlContext& ctx);
     /// Draws the blended batches.
@@ -118,6 +119,10 @@ private:
     uint64_t shadowSignature = 0;       // of this frame's casters and sun (with shadow-map reuse on)
     uint64_t drawnShadowSignature = 0;  // of what the shadow map holds
     bool drawnShadowValid = false;      // the map holds a frame's casters that reuse may keep
+    uint64_t drawnShadowFrame = 0;      // when it was drawn
+    glm::mat4 drawnShadowMatrix{1.0f};  // the sun's view it was drawn with (SceneLighting::shadowMatrix)
+    GLuint drawnShadowTexture = 0;      // into which texture, of which size
+    int drawnShadowSize = 0;
 };
 
 }  // namespace verdant
