@@ -173,11 +173,13 @@ void RunGardenView(benchmark::State& state, int world, QualityLevel quality, boo
     SceneManager::ClearRegistry();
 }
 
-// The living world's cost at High without multisampling: world 0 neither, 1 bots, 2 rain, 3 both.
+// The living world's cost: world 0 neither, 1 bots, 2 rain, 3 both; at High without multisampling
+// (quality 2) and at Low (quality 0, what a software rasteriser draws at).
 void BM_GardenViewFrame(benchmark::State& state) {
-    RunGardenView(state, static_cast<int>(state.range(0)), QualityLevel::High, false, 0);
+    RunGardenView(state, static_cast<int>(state.range(0)), static_cast<QualityLevel>(state.range(1)), false, 0);
 }
-BENCHMARK(BM_GardenViewFrame)->ArgName("world")->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_GardenViewFrame)->ArgNames({"world", "quality"})->ArgsProduct({{0, 1, 2, 3}, {2, 0}})
+    ->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 // The fresh garden view (bots walking, a clear day) at each quality level: quality 0 Low, 1 Medium,
 // 2 High; finish 1 waits for each pass to time it.

@@ -98,6 +98,8 @@ private:
         GLint model, viewProj, viewport, width, color;
     };
 
+    // Chains the scene's batches into mesh groups and, within them, look groups (and finds the
+    // meshes' far forms when the quality level draws them).
     void GroupBatches(const RenderScene& scene, GlContext& ctx);
     void DrawBatches(const ViewInfo& view, const SceneLighting& light, GlContext& ctx, bool transparent);
     void DrawInstances(const VisibleBatch& b, GlContext& ctx, int& counter, int& triangles) const;
