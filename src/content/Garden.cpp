@@ -118,7 +118,9 @@ MeshPtr FenceSectionMesh(float length, float height) {
         PropKit::Box(b, Vec3(0.06f, 0.05f + h * 0.5f, z), Vec3(0.04f, h, 0.11f), kPicket);
         PropKit::Cone(b, Vec3(0.06f, 0.05f + h + 0.05f, z), 0.078f, 0.1f, 4, kPicket, Euler(0, 45.0f, 0));
     }
-    return PropKit::Finish(b, "FenceSection", 0.04f, 8);
+    MeshPtr section = PropKit::Finish(b, "FenceSection", 0.04f, 8);
+    section->simplifyWhenFar = false;  // its far form would close the gaps between the pickets
+    return section;
 }
 
 MeshPtr FencePostMesh(float height, bool gate) {

@@ -72,7 +72,8 @@ struct GlFrameStats {
     int uiDrawCalls = 0;        ///< draws of the UI pass
     int batches = 0;            ///< mesh+material batches with something visible
     int instancesDrawn = 0;     ///< mesh instances drawn in the camera passes
-    int instancesCulled = 0;    ///< mesh instances left out by frustum culling
+    int instancesCulled = 0;    ///< mesh instances left out by frustum culling (or as specks on screen)
+    int instancesFar = 0;       ///< mesh instances drawn with their mesh's simplified far form
     int shadowCasters = 0;      ///< instances drawn into the shadow map
     int triangles = 0;          ///< triangles of the mesh draws of the camera passes
     int shadowTriangles = 0;    ///< triangles drawn into the shadow map

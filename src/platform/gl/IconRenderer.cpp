@@ -69,6 +69,7 @@ void Write(InstanceData& out, const glm::mat4& m) {
         out.row1[c] = m[c][1];
         out.row2[c] = m[c][2];
         out.extra[c] = 0.0f;
+        out.tint[c] = 1.0f;  // the material's colour is a uniform here: one draw per material
     }
 }
 

@@ -30,6 +30,9 @@ QualityProfile ProfileFor(QualityLevel level, const GlRendererOptions& options) 
             p.shadowTaps = 4;
             p.smallCasterSize = 0.35f;
             p.reuseShadowMap = true;
+            p.farPixels = 24.0f;
+            p.tinyPixels = 6.0f;
+            p.cullPixels = 1.0f;
             break;
         case QualityLevel::Low:
             p.msaaSamples = 0;
@@ -39,6 +42,10 @@ QualityProfile ProfileFor(QualityLevel level, const GlRendererOptions& options) 
             p.renderScale = 0.75f;
             p.edgeFilter = true;
             p.reuseShadowMap = true;
+            p.shadowInterval = 2;
+            p.farPixels = 48.0f;
+            p.tinyPixels = 20.0f;
+            p.cullPixels = 2.0f;
             break;
     }
     return p;

@@ -6,7 +6,9 @@
 // frame is fragment shading, so Low draws the 3D view at part of the resolution without multisampling
 // (an edge filter smooths the stairs while scaling up; the UI keeps the full resolution), samples the
 // shadow map once per pixel, leaves small objects (fruit, crops, grass) out of the shadow map and
-// redraws that map only when a caster or the sun moved. High is the full picture of GlRendererOptions.
+// redraws that map only when a caster or the sun moved; objects a few dozen pixels across draw a
+// simplified mesh (see MeshSimplify.h), and specks of a pixel or two are not drawn. High is the full
+// picture of GlRendererOptions.
 // A device too slow even for Low (a software rasteriser on few cores) gets a smaller 3D view still.
 #pragma once
 
@@ -29,6 +31,10 @@ struct QualityProfile {
     float renderScale = 1.0f;       ///< 3D view resolution relative to the window (the UI stays at 1)
     bool edgeFilter = false;        ///< post-process edge smoothing of the 3D view
     bool reuseShadowMap = false;    ///< redraw the shadow map only when a caster or the sun changed
+    int shadowInterval = 1;         ///< with reuse: frames at least between redraws (2: a moving caster's shadow lags a frame)
+    float farPixels = 0.0f;         ///< objects fewer pixels across than this draw their mesh's far form (0: never)
+    float tinyPixels = 0.0f;        ///< objects fewer pixels across than this draw the coarsest form (0: never)
+    float cullPixels = 0.0f;        ///< objects fewer pixels across than this are not drawn at all (0: never)
 };
 
 /// The profile of a level; High is what options ask for, the lower levels never ask more of it.

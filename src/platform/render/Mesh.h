@@ -30,6 +30,7 @@ public:
     std::vector<Vec2> uvs;           ///< texture coordinates, or empty
     std::vector<uint32_t> indices;   ///< three per triangle, into the vertex arrays
     Bounds bounds;                   ///< box around the positions, kept by RecalculateBounds
+    bool simplifyWhenFar = true;     ///< false for see-through shapes (a picket fence) whose far form would close their gaps
 
     /// Number of vertices.
     int vertexCount() const { return static_cast<int>(positions.size()); }

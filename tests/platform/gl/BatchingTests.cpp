@@ -77,11 +77,54 @@ TEST_F(BatchingTest, EachMeshAndMaterialPairIsItsOwnBatch) {
     VERDANT_OPEN_OR_SKIP();
     BuildGrid(MakeMaterial(Color::white, true));
     MaterialPtr other = MakeMaterial(Color::red, true);
+    other->SetFloat("_Cull", 0.0f);  // more than a colour apart: drawn otherwise, so a draw of its own
     for (int i = 0; i < 100; i += 2) boxes[static_cast<size_t>(i)]->SetSharedMaterial(other);
     boxes[1]->mesh = Meshes::Box(Vec3(0.5f, 0.5f, 0.5f));  // same shape, another mesh
     Draw();
     EXPECT_EQ(renderer->stats().meshDrawCalls, 3);
     EXPECT_EQ(renderer->stats().instancesDrawn, 100);
+}
+
+TEST_F(BatchingTest, MaterialsDifferingOnlyInColourShareOneDraw) {
+    VERDANT_OPEN_OR_SKIP();
+    BuildGrid(MakeMaterial(Color::white, true));
+    // Every box its own material of its own colour, as every character wears its own outfit.
+    auto colourOf = [](int i) {
+        return Color(static_cast<float>(i % 10) / 9.0f, static_cast<float>(i / 10) / 9.0f, 0.5f);
+    };
+    for (int i = 0; i < 100; ++i) boxes[static_cast<size_t>(i)]->SetSharedMaterial(MakeMaterial(colourOf(i), true));
+    Draw();
+    EXPECT_EQ(renderer->stats().meshDrawCalls, 1);
+    EXPECT_EQ(renderer->stats().instancesDrawn, 100);
+    for (int i = 0; i < 100; ++i) {
+        Vec3 top = camera->WorldToScreenPoint(glm::vec3(boxes[static_cast<size_t>(i)]->transform().position()) +
+                                              glm::vec3(0.0f, 0.25f, 0.0f));
+        ASSERT_TRUE(Near(Pixel(Vec2(top.x, top.y)), colourOf(i))) << "box " << i << " keeps its own colour";
+    }
+    std::vector<Color32> shared = pixels;
+    renderer->SetBatching(false);
+    Draw();
+    EXPECT_EQ(pixels, shared) << "sharing a draw changes the cost, not the picture";
+    // A texture is more than a colour: the textured boxes are a draw of their own.
+    renderer->SetBatching(true);
+    auto textured = MakeMaterial(Color::white, true);
+    textured->mainTexture = std::make_shared<Texture>(1, 1, Color32(255, 255, 255, 255));
+    for (int i = 0; i < 100; i += 3) boxes[static_cast<size_t>(i)]->SetSharedMaterial(textured);
+    Draw();
+    EXPECT_EQ(renderer->stats().meshDrawCalls, 2);
+}
+
+TEST_F(BatchingTest, ShadowCastersOfOneMeshAreOneShadowDrawWhateverTheirMaterials) {
+    VERDANT_OPEN_OR_SKIP();
+    BuildGrid(MakeMaterial(Color::white));
+    Light& sun = MakeSun(Vec3(0.2f, -1.0f, 0.3f));
+    sun.shadows = LightShadows::Soft;
+    auto other = MakeMaterial(Color::red);
+    other->SetFloat("_Cull", 0.0f);
+    for (int i = 0; i < 100; i += 2) boxes[static_cast<size_t>(i)]->SetSharedMaterial(other);
+    Draw();
+    EXPECT_EQ(renderer->stats().meshDrawCalls, 2);
+    EXPECT_EQ(renderer->stats().shadowDrawCalls, 1);
 }
 
 TEST_F(BatchingTest, ShadowCastersAreBatchedToo) {

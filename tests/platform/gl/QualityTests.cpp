@@ -143,6 +143,33 @@ TEST_F(QualityFrameTest, LowLeavesSmallObjectsOutOfTheShadowMap) {
     EXPECT_GT(renderer->stats().shadowTriangles, 0);
 }
 
+TEST_F(QualityFrameTest, LowDrawsFarObjectsSimplerAndSpecksNotAtAll) {
+    VERDANT_OPEN_OR_SKIP();
+    Camera& camera = MakeCamera(Vec3(0.0f, 1.0f, -4.0f), Vec3(0.0f, 1.0f, 0.0f));
+    MeshPtr fine = Meshes::Sphere(0.5f, 24, 16);
+    MakeRenderer(fine, MakeMaterial(Color::red, true), Vec3(-1.0f, 1.0f, 0.0f), "Near");
+    MakeRenderer(fine, MakeMaterial(Color::green, true), Vec3(6.0f, 1.0f, 56.0f), "Far");
+    MakeRenderer(Meshes::Box(Vec3(0.01f, 0.01f, 0.01f)), MakeMaterial(Color::blue, true), Vec3(0.5f, 1.0f, 40.0f), "Speck");
+    MeshPtr lattice = Meshes::Sphere(0.5f, 24, 16);
+    lattice->simplifyWhenFar = false;  // a see-through shape keeps its mesh however far
+    MakeRenderer(lattice, MakeMaterial(Color::white, true), Vec3(-6.0f, 1.0f, 56.0f), "Lattice");
+    Draw();
+    const int highTriangles = renderer->stats().triangles;
+    EXPECT_EQ(renderer->stats().instancesFar, 0) << "High draws every mesh as it is";
+    EXPECT_EQ(renderer->stats().instancesDrawn, 4);
+    renderer->SetQuality(QualityLevel::Low);
+    Draw();
+    EXPECT_EQ(renderer->stats().instancesFar, 1);
+    EXPECT_EQ(renderer->stats().instancesDrawn, 3) << "the speck is left out";
+    EXPECT_LT(renderer->stats().triangles, highTriangles - fine->triangleCount() / 3);
+    // Both spheres still show where they stand, each in its own colour.
+    Vec3 near = camera.WorldToScreenPoint(Vec3(-1.0f, 1.0f, 0.0f));
+    Vec3 far = camera.WorldToScreenPoint(Vec3(6.0f, 1.0f, 56.0f));
+    EXPECT_TRUE(Near(Pixel(Vec2(near.x, near.y)), Color::red, 8));
+    Color32 seen = Pixel(Vec2(far.x, far.y));  // a few pixels, softened by the edge filter
+    EXPECT_TRUE(seen.g > 100 && seen.r < 40 && seen.b < 40) << int(seen.r) << " " << int(seen.g) << " " << int(seen.b);
+}
+
 TEST_F(QualityFrameTest, LowKeepsTheShadowMapUntilACasterOrTheSunMoves) {
     VERDANT_OPEN_OR_SKIP();
     BuildGarden();
@@ -171,6 +198,27 @@ TEST_F(QualityFrameTest, LowKeepsTheShadowMapUntilACasterOrTheSunMoves) {
     Draw();
     Draw();
     EXPECT_TRUE(renderer->stats().shadowMapReused);
+}
+
+TEST_F(QualityFrameTest, LowRedrawsTheShadowOfAWalkingCasterEveryOtherFrame) {
+    VERDANT_OPEN_OR_SKIP();
+    BuildGarden();
+    renderer->SetQuality(QualityLevel::Low);
+    Draw();
+    ASSERT_FALSE(renderer->stats().shadowMapReused);
+    std::vector<bool> reused;
+    for (int i = 1; i <= 6; ++i) {
+        big->transform().SetPosition(Vec3(0.1f * static_cast<float>(i), 1.0f, 0.0f));  // walks on every frame
+        Draw();
+        reused.push_back(renderer->stats().shadowMapReused);
+    }
+    EXPECT_EQ(reused, (std::vector<bool>{true, false, true, false, true, false}));
+    renderer->SetQuality(QualityLevel::Medium);  // Medium redraws a changed map at once
+    for (int i = 1; i <= 2; ++i) {
+        big->transform().SetPosition(Vec3(-0.1f * static_cast<float>(i), 1.0f, 0.0f));
+        Draw();
+        EXPECT_FALSE(renderer->stats().shadowMapReused);
+    }
 }
 
 TEST_F(QualityFrameTest, KeptShadowMapDrawsTheSameAsARedrawnOne) {

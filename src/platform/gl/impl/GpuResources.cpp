@@ -2,6 +2,7 @@
 
 #include "platform/gl/GlRenderer.h"
 #include "platform/log/Log.h"
+#include "platform/render/MeshSimplify.h"
 
 #include <algorithm>
 #include <cstring>
@@ -13,6 +14,11 @@ namespace {
 
 // Frames a cached mesh or texture may go unused before its GPU copy is freed.
 constexpr uint64_t kUnusedFrames = 600;
+
+// Grid cells along a mesh's longest side for its far forms: far (a few dozen pixels across), a
+// plant or a fence section keeps its outline within a sixth of its size; tiny (a dozen pixels),
+// a fruit becomes a blob of its colour.
+constexpr int kFarCells[2] = {6, 2};
 
 struct Vertex {
     float position[3];
@@ -114,7 +120,7 @@ void MeshCache::Upload(GpuMesh& gpu, const Mesh& mesh) {
     glEnableVertexAttribArray(Attrib::kUv);
     glVertexAttribPointer(Attrib::kUv, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
                           reinterpret_cast<const void*>(offsetof(Vertex, uv)));
-    for (GLuint a = Attrib::kRow0; a <= Attrib::kExtra; ++a) {
+    for (GLuint a = Attrib::kRow0; a <= Attrib::kTint; ++a) {
         glEnableVertexAttribArray(a);
         glVertexAttribDivisor(a, 1);
     }
@@ -138,6 +144,7 @@ void MeshCache::PointInstances(size_t offset) {
     glVertexAttribPointer(Attrib::kRow1, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData), at(offsetof(InstanceData, row1)));
     glVertexAttribPointer(Attrib::kRow2, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData), at(offsetof(InstanceData, row2)));
     glVertexAttribPointer(Attrib::kExtra, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData), at(offsetof(InstanceData, extra)));
+    glVertexAttribPointer(Attrib::kTint, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData), at(offsetof(InstanceData, tint)));
 }
 
 GLuint MeshCache::OutlineVao(const MeshPtr& mesh, uint64_t frame, GlFrameStats& stats) {
@@ -193,7 +200,21 @@ void MeshCache::Free(GpuMesh& gpu) {
     gpu = GpuMesh{};
 }
 
+const GpuMesh* MeshCache::Far(const MeshPtr& mesh, int level, uint64_t frame, GlFrameStats& stats) {
+    if (!mesh || !mesh->simplifyWhenFar || level < 1 || level > 2) return nullptr;
+    FarForm& far = farForms[level - 1][mesh.get()];
+    if (!SameOwner(far.owner, mesh) || far.version != mesh->version()) {
+        far.owner = mesh;
+        far.version = mesh->version();
+        far.mesh = SimplifiedMesh(*mesh, kFarCells[level - 1]);
+    }
+    return far.mesh ? Get(far.mesh, frame, stats) : nullptr;
+}
+
 void MeshCache::Sweep(uint64_t frame) {
+    for (auto& forms : farForms) {
+        for (auto it = forms.begin(); it != forms.end();) it = it->second.owner.expired() ? forms.erase(it) : std::next(it);
+    }
     for (auto it = entries.begin(); it != entries.end();) {
         if (it->second.owner.expired() || frame - it->second.lastUsed > kUnusedFrames) {
             Free(it->second);
@@ -207,6 +228,7 @@ void MeshCache::Sweep(uint64_t frame) {
 void MeshCache::Release() {
     for (auto& [key, gpu] : entries) Free(gpu);
     entries.clear();
+    for (auto& forms : farForms) forms.clear();
 }
 
 // ---- textures -------------------------------------------------------------------------------------

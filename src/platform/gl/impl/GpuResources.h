@@ -20,15 +20,18 @@ struct GlFrameStats;
 /// Vertex attribute slots shared by the mesh programs.
 namespace Attrib {
 constexpr GLuint kPosition = 0, kNormal = 1, kColor = 2, kUv = 3;
-constexpr GLuint kRow0 = 4, kRow1 = 5, kRow2 = 6, kExtra = 7;  // per instance
+constexpr GLuint kRow0 = 4, kRow1 = 5, kRow2 = 6, kExtra = 7, kTint = 8;  // per instance
 }  // namespace Attrib
 
-/// One instance as the mesh programs read it: the local-to-world matrix by rows, and flags.
+/// One instance as the mesh programs read it: the local-to-world matrix by rows, flags, and the
+/// colour its vertex colours are multiplied by (its material's main colour, so that materials that
+/// differ only in colour share one instanced draw).
 struct InstanceData {
     float row0[4];
     float row1[4];
     float row2[4];
     float extra[4];  // x: receives shadows
+    float tint[4];   // rgba
 };
 
 /// A mesh on the GPU.
@@ -51,6 +54,10 @@ public:
     const GpuMesh* Get(const MeshPtr& mesh, uint64_t frame, GlFrameStats& stats);
     /// The vertex array of the mesh's outline shell (positions and smoothed normals), made on first use.
     GLuint OutlineVao(const MeshPtr& mesh, uint64_t frame, GlFrameStats& stats);
+    /// The uploaded far form of mesh (see SimplifiedMesh) at level 1 (far) or 2 (tiny on screen, a
+    /// coarser form), made on first use and again when the mesh changes; null when the mesh has none
+    /// worth drawing at that level.
+    const GpuMesh* Far(const MeshPtr& mesh, int level, uint64_t frame, GlFrameStats& stats);
     /// Points the instance attributes of the bound vertex array at byte offset of the bound buffer.
     static void PointInstances(size_t offset);
     /// Frees meshes unused for a while or whose Mesh is gone.
@@ -58,7 +65,10 @@ public:
     /// Frees everything.
     void Release();
     /// Forgets everything without GL calls (the context is gone).
-    void Abandon() { entries.clear(); }
+    void Abandon() {
+        entries.clear();
+        for (auto& forms : farForms) forms.clear();
+    }
     /// Number of cached meshes.
     size_t size() const { return entries.size(); }
 
@@ -66,7 +76,13 @@ private:
     GpuMesh* Find(const MeshPtr& mesh);
     void Upload(GpuMesh& gpu, const Mesh& mesh);
     static void Free(GpuMesh& gpu);
+    struct FarForm {
+        std::weak_ptr<const Mesh> owner;
+        uint32_t version = 0;
+        MeshPtr mesh;  // null: none worth drawing
+    };
     std::unordered_map<const Mesh*, GpuMesh> entries;
+    std::unordered_map<const Mesh*, FarForm> farForms[2];  // levels 1 and 2
 };
 
 /// Textures by identity and version.

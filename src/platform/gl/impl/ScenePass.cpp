@@ -43,7 +43,7 @@ bool Inside(const Planes& f, const Bounds& b) {
     return true;
 }
 
-void Write(InstanceData& out, const glm::mat4& m, bool receiveShadows) {
+void Write(InstanceData& out, const glm::mat4& m, bool receiveShadows, Color tint) {
     for (int c = 0; c < 4; ++c) {
         out.row0[c] = m[c][0];
         out.row1[c] = m[c][1];
@@ -51,6 +51,10 @@ void Write(InstanceData& out, const glm::mat4& m, bool receiveShadows) {
     }
     out.extra[0] = receiveShadows ? 1.0f : 0.0f;
     out.extra[1] = out.extra[2] = out.extra[3] = 0.0f;
+    out.tint[0] = tint.r;
+    out.tint[1] = tint.g;
+    out.tint[2] = tint.b;
+    out.tint[3] = tint.a;
 }
 
 glm::vec3 Rgb(Color c) { return glm::vec3(c.r, c.g, c.b); }
@@ -75,6 +79,49 @@ bool ReceivesShadows(const Instance& inst) {
 bool Transparent(const Material& m) { return m.renderQueue >= RenderQueue::kTransparent; }
 
 void Enable(GLenum cap, bool on) { on ? glEnable(cap) : glDisable(cap); }
+
+// What a camera draw reads of its material apart from the main colour. Materials that agree on all
+// of it look alike once each instance carries its material's colour, so they share one draw: the
+// outfits of the characters differ only in colour and become one draw per body part.
+LookKey LookOf(const GpuMesh* gpu, const Material& m) {
+    LookKey k;
+    k.gpu = gpu;
+    k.texture = m.mainTexture.get();
+    k.uvTransform = glm::vec4(m.mainTextureScale.x, m.mainTextureScale.y, m.mainTextureOffset.x, m.mainTextureOffset.y);
+    k.emission = m.HasProperty(kEmission) ? Rgb(m.GetColor(kEmission)) : glm::vec3(0.0f);
+    k.queue = m.renderQueue;
+    k.cutoff = -1.0f;
+    if (m.renderQueue >= RenderQueue::kAlphaTest && !Transparent(m)) k.cutoff = m.HasProperty(kCutoff) ? m.GetFloat(kCutoff) : 0.5f;
+    k.unlit = m.shader.rfind("Unlit", 0) == 0;
+    k.cull = !(m.HasProperty(kCull) && m.GetFloat(kCull) == 0.0f);
+    return k;
+}
+
+size_t HashOf(const LookKey& k) {
+    size_t h = std::hash<const void*>{}(k.gpu) * 31u + std::hash<const void*>{}(k.texture);
+    auto mix = [&h](float v) {
+        uint32_t bits;
+        std::memcpy(&bits, &v, 4);
+        h = (h ^ bits) * 0x100000001B3ull;
+    };
+    for (int i = 0; i < 4; ++i) mix(k.uvTransform[i]);
+    for (int i = 0; i < 3; ++i) mix(k.emission[i]);
+    mix(k.cutoff);
+    h = (h ^ static_cast<size_t>(k.queue) ^ (k.unlit ? 0x10000u : 0u) ^ (k.cull ? 0x20000u : 0u)) * 0x9E3779B97F4A7C15ull;
+    return h ^ (h >> 29);
+}
+
+size_t HashOf(const GpuMesh* gpu) {
+    size_t h = std::hash<const void*>{}(gpu) * 0x9E3779B97F4A7C15ull;
+    return h ^ (h >> 29);
+}
+
+// A power of two at least twice n, so the open-addressing tables stay at most half full.
+size_t TableSize(size_t n) {
+    size_t want = 16;
+    while (want < n * 2) want *= 2;
+    return want;
+}
 
 }  // namespace
 
@@ -139,6 +186,8 @@ void ScenePass::Prepare(const RenderScene& scene, const ViewInfo& view, const Sc
     shadowData.clear();
     cameraBatches.clear();
     shadowBatches.clear();
+    GroupBatches(scene, ctx);
+    const auto& batches = scene.batches();
     const auto& instances = scene.instances();
     Planes camera = FrustumPlanes(view.viewProj);
     Planes sun = FrustumPlanes(light.shadowViewProj);
@@ -148,44 +197,137 @@ void ScenePass::Prepare(const RenderScene& scene, const ViewInfo& view, const Sc
     // fruit and grass are a few texels that cost a whole pass over their triangles.
     float halfSmallest = 0.5f * ctx.profile.smallCasterSize;
     // One walk over the instances tests each against the view and the shadow square, so the
-    // instance data is read once per camera; the visible ones of a batch end up side by side.
-    for (const DrawBatch& b : scene.batches()) {
+    // instance data is read once per camera. The walk goes mesh by mesh and, within a mesh, look by
+    // look: a look's instances end up side by side (one camera draw), and so do a mesh's casters
+    // (one shadow draw, as the shadow map reads nothing of the material).
+    // On screen, an instance is about its box's diagonal times this over its depth across (pixels).
+    const float pixelsAcross = 2.0f * view.pixelsPerUnit;
+    const float farPixels = ctx.profile.farPixels, tinyPixels = ctx.profile.tinyPixels, cullPixels = ctx.profile.cullPixels;
+    const bool sized = farPixels > 0.0f || tinyPixels > 0.0f || cullPixels > 0.0f;
+    for (const MeshGroup& mg : meshGroups) {
+        size_t firstShadow = shadowData.size();
+        for (auto& list : farShadowData) list.clear();
+        for (int lg = mg.firstLook; lg >= 0; lg = lookGroups[static_cast<size_t>(lg)].nextLook) {
+            const LookGroup& g = lookGroups[static_cast<size_t>(lg)];
+            bool casts = shadows && !Transparent(*g.material);  // blended surfaces cast no shadow
+            size_t first = instanceData.size();
+            for (auto& list : farData) list.clear();
+            for (int bi = g.firstBatch; bi >= 0; bi = nextInLook[static_cast<size_t>(bi)]) {
+                const DrawBatch& b = batches[static_cast<size_t>(bi)];
+                const Bounds& local = b.mesh->bounds;
+                Color tint = b.material->color;
+                for (int i = b.firstInstance; i < b.firstInstance + b.instanceCount; ++i) {
+                    const DrawInstance& inst = instances[static_cast<size_t>(i)];
+                    Bounds box = local.Transformed(inst.localToWorld);
+                    bool receives = shadows && ReceivesShadows(inst);  // the flag only matters with shadows
+                    float reach = std::max({box.extents.x, box.extents.y, box.extents.z});
+                    // Far objects draw their mesh's simplified form, in the shadow map too (its
+                    // shadow is as far away); specks are not drawn at all.
+                    int level = 0;  // 0: the mesh, 1: its far form, 2: its tiny form
+                    bool speck = false;
+                    if (sized) {
+                        float depth = view.orthographic ? 1.0f : glm::dot(glm::vec3(box.center) - view.position, view.forward);
+                        float across = glm::length(glm::vec3(box.extents)) * pixelsAcross / std::max(depth, 0.1f);
+                        level = across < tinyPixels ? 2 : across < farPixels ? 1 : 0;
+                        while (level > 0 && !mg.forms[level]) --level;  // the next finer form there is
+                        speck = across < cullPixels;
+                    }
+                    bool far = level > 0;
+                    if ((!cull || Inside(camera, box)) && !speck) {
+                        std::vector<InstanceData>& into = far ? farData[level - 1] : instanceData;
+                        into.emplace_back();
+                        Write(into.back(), inst.localToWorld, receives, tint);
+                    } else {
+                        ++ctx.stats.instancesCulled;
+                    }
+                    bool big = halfSmallest <= 0.0f || reach >= halfSmallest;
+                    if (casts && inst.castShadows && big && Inside(sun, box)) {
+                        std::vector<InstanceData>& into = far ? farShadowData[level - 1] : shadowData;
+                        into.emplace_back();
+                        // No colour: a recoloured caster leaves the shadow map as it is.
+                        Write(into.back(), inst.localToWorld, false, Color::white);
+                    }
+                }
+            }
+            int count = static_cast<int>(instanceData.size() - first);
+            if (count > 0) {
+                cameraBatches.push_back(VisibleBatch{mg.forms[0], g.material, first, count, g.order});
+                ++ctx.stats.batches;
+                ctx.stats.instancesDrawn += count;
+            }
+            for (int level = 1; level <= 2; ++level) {  // the far ones of the look follow, a draw per form
+                const std::vector<InstanceData>& list = farData[level - 1];
+                if (list.empty()) continue;
+                cameraBatches.push_back(VisibleBatch{mg.forms[level], g.material, instanceData.size(), static_cast<int>(list.size()), g.order});
+                instanceData.insert(instanceData.end(), list.begin(), list.end());
+                ++ctx.stats.batches;
+                ctx.stats.instancesDrawn += static_cast<int>(list.size());
+                ctx.stats.instancesFar += static_cast<int>(list.size());
+            }
+        }
+        const Material* m = lookGroups[static_cast<size_t>(mg.firstLook)].material;
+        int shadowCount = static_cast<int>(shadowData.size() - firstShadow);
+        if (shadowCount > 0) {
+            shadowBatches.push_back(VisibleBatch{mg.forms[0], m, firstShadow, shadowCount, 0});
+            ctx.stats.shadowCasters += shadowCount;
+        }
+        for (int level = 1; level <= 2; ++level) {
+            const std::vector<InstanceData>& list = farShadowData[level - 1];
+            if (list.empty()) continue;
+            shadowBatches.push_back(VisibleBatch{mg.forms[level], m, shadowData.size(), static_cast<int>(list.size()), 0});
+            shadowData.insert(shadowData.end(), list.begin(), list.end());
+            ctx.stats.shadowCasters += static_cast<int>(list.size());
+        }
+    }
+    // The camera draws in the scene's order (render queue, then first appearance), which blending needs.
+    std::sort(cameraBatches.begin(), cameraBatches.end(),
+              [](const VisibleBatch& a, const VisibleBatch& b) { return a.order < b.order; });
+    if (shadows && ctx.profile.reuseShadowMap) shadowSignature = ShadowSignature(light, ctx);
+}
+
+void ScenePass::GroupBatches(const RenderScene& scene, GlContext& ctx) {
+    meshGroups.clear();
+    lookGroups.clear();
+    const auto& batches = scene.batches();
+    const auto& instances = scene.instances();
+    nextInLook.assign(batches.size(), -1);
+    size_t size = TableSize(batches.size());
+    meshTable.assign(size, -1);
+    lookTable.assign(size, -1);
+    size_t mask = size - 1;
+    for (size_t i = 0; i < batches.size(); ++i) {
+        const DrawBatch& b = batches[i];
         if (b.instanceCount == 0) continue;
         const MeshRenderer* r = instances[static_cast<size_t>(b.firstInstance)].renderer;
         const GpuMesh* gpu = ctx.meshes.Get(r->mesh, ctx.frame, ctx.stats);
         if (!gpu) continue;
-        bool casts = shadows && !Transparent(*b.material);  // blended surfaces cast no shadow
-        size_t first = instanceData.size(), firstShadow = shadowData.size();
-        const Bounds& local = b.mesh->bounds;
-        for (int i = b.firstInstance; i < b.firstInstance + b.instanceCount; ++i) {
-            const DrawInstance& inst = instances[static_cast<size_t>(i)];
-            Bounds box = local.Transformed(inst.localToWorld);
-            bool receives = shadows && ReceivesShadows(inst);  // the flag only matters with shadows
-            if (!cull || Inside(camera, box)) {
-                instanceData.emplace_back();
-                Write(instanceData.back(), inst.localToWorld, receives);
-            } else {
-                ++ctx.stats.instancesCulled;
-            }
-            bool big = halfSmallest <= 0.0f || std::max({box.extents.x, box.extents.y, box.extents.z}) >= halfSmallest;
-            if (casts && inst.castShadows && big && Inside(sun, box)) {
-                shadowData.emplace_back();
-                Write(shadowData.back(), inst.localToWorld, false);
-            }
+        LookKey key = LookOf(gpu, *b.material);
+        auto farForm = [&](int level, float pixels) {
+            return pixels > 0.0f ? ctx.meshes.Far(r->mesh, level, ctx.frame, ctx.stats) : nullptr;
+        };
+        size_t slot = HashOf(key) & mask;
+        while (lookTable[slot] >= 0 && !(lookGroups[static_cast<size_t>(lookTable[slot])].key == key)) slot = (slot + 1) & mask;
+        if (lookTable[slot] >= 0) {  // one more material of a known look
+            LookGroup& g = lookGroups[static_cast<size_t>(lookTable[slot])];
+            nextInLook[static_cast<size_t>(g.lastBatch)] = static_cast<int>(i);
+            g.lastBatch = static_cast<int>(i);
+            continue;
         }
-        int count = static_cast<int>(instanceData.size() - first);
-        if (count > 0) {
-            cameraBatches.push_back(VisibleBatch{gpu, b.material, first, count});
-            ++ctx.stats.batches;
-            ctx.stats.instancesDrawn += count;
-        }
-        int shadowCount = static_cast<int>(shadowData.size() - firstShadow);
-        if (shadowCount > 0) {
-            shadowBatches.push_back(VisibleBatch{gpu, b.material, firstShadow, shadowCount});
-            ctx.stats.shadowCasters += shadowCount;
+        int look = static_cast<int>(lookGroups.size());
+        lookTable[slot] = look;
+        lookGroups.push_back(LookGroup{key, b.material, static_cast<int>(i), static_cast<int>(i), -1, static_cast<int>(i)});
+        size_t at = HashOf(gpu) & mask;
+        while (meshTable[at] >= 0 && meshGroups[static_cast<size_t>(meshTable[at])].forms[0] != gpu) at = (at + 1) & mask;
+        if (meshTable[at] >= 0) {
+            MeshGroup& mg = meshGroups[static_cast<size_t>(meshTable[at])];
+            lookGroups[static_cast<size_t>(mg.lastLook)].nextLook = look;
+            mg.lastLook = look;
+        } else {
+            meshTable[at] = static_cast<int>(meshGroups.size());
+            meshGroups.push_back(MeshGroup{{gpu, farForm(1, ctx.profile.farPixels), farForm(2, ctx.profile.tinyPixels)},
+                                           look, look});
         }
     }
-    if (shadows && ctx.profile.reuseShadowMap) shadowSignature = ShadowSignature(light, ctx);
 }
 
 uint64_t ScenePass::ShadowSignature(const SceneLighting& light, const GlContext& ctx) const {
@@ -245,17 +387,28 @@ void ScenePass::DrawInstances(const VisibleBatch& b, GlContext& ctx, int& counte
     }
 }
 
-void ScenePass::DrawShadowMap(const SceneLighting& light, GlContext& ctx) {
+void ScenePass::DrawShadowMap(SceneLighting& light, GlContext& ctx) {
     if (!light.shadows) {
         drawnShadowValid = false;
         return;
     }
-    if (ctx.profile.reuseShadowMap && drawnShadowValid && drawnShadowSignature == shadowSignature) {
-        ctx.stats.shadowMapReused = true;
-        return;
+    if (ctx.profile.reuseShadowMap && drawnShadowValid && drawnShadowTexture == ctx.shadowMap.texture() &&
+        drawnShadowSize == ctx.shadowMap.size()) {
+        // Unchanged, or changed but drawn a moment ago: with walking characters the map would be
+        // redrawn every frame, and a frame's lag of their shadows does not show.
+        bool recent = ctx.frame - drawnShadowFrame < static_cast<uint64_t>(std::max(ctx.profile.shadowInterval, 1));
+        if (drawnShadowSignature == shadowSignature || recent) {
+            ctx.stats.shadowMapReused = true;
+            light.shadowMatrix = drawnShadowMatrix;
+            return;
+        }
     }
     drawnShadowValid = ctx.profile.reuseShadowMap;
     drawnShadowSignature = shadowSignature;
+    drawnShadowFrame = ctx.frame;
+    drawnShadowMatrix = light.shadowMatrix;
+    drawnShadowTexture = ctx.shadowMap.texture();
+    drawnShadowSize = ctx.shadowMap.size();
     glBindFramebuffer(GL_FRAMEBUFFER, ctx.shadowMap.fbo());
     glViewport(0, 0, ctx.shadowMap.size(), ctx.shadowMap.size());
     glDepthMask(GL_TRUE);
@@ -300,6 +453,7 @@ void ScenePass::DrawBatches(const ViewInfo& view, const SceneLighting& light, Gl
     SetUniform(lit.shadowMap, 1);
     SetUniform(lit.shadowMatrix, light.shadowMatrix);
     SetUniform(lit.shadowParams, light.shadows ? light.shadowParams : glm::vec4(0.0f));
+    SetUniform(lit.color, glm::vec4(1.0f));  // each instance brings its material's colour
     glActiveTexture(GL_TEXTURE1);
     // The sampler is a shadow sampler whether or not there are shadows, so it always needs a depth
     // texture with comparison on: without shadows so far, a map of one texel stands in.
@@ -315,7 +469,6 @@ void ScenePass::DrawBatches(const ViewInfo& view, const SceneLighting& light, Gl
     for (const VisibleBatch& b : cameraBatches) {
         const Material& m = *b.material;
         if (Transparent(m) != transparent) continue;
-        SetUniform(lit.color, Rgba(m.color));
         SetUniform(lit.uvTransform, glm::vec4(m.mainTextureScale.x, m.mainTextureScale.y, m.mainTextureOffset.x,
                                               m.mainTextureOffset.y));
         SetUniform(lit.emission, m.HasProperty(kEmission) ? Rgb(m.GetColor(kEmission)) : glm::vec3(0.0f));

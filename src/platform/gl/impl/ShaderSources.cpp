@@ -41,6 +41,7 @@ layout(location = 4) in vec4 aRow0;   // the instance's local-to-world matrix, r
 layout(location = 5) in vec4 aRow1;
 layout(location = 6) in vec4 aRow2;
 layout(location = 7) in vec4 aExtra;  // x: receives shadows
+layout(location = 8) in vec4 aTint;   // the instance's material colour
 
 uniform mat4 uViewProj;
 uniform vec4 uUvTransform;  // xy: tiling, zw: offset of the main texture
@@ -60,7 +61,7 @@ void main() {
     vec3 m = aNormal / max(s2, vec3(1e-12));
     vNormal = vec3(dot(aRow0.xyz, m), dot(aRow1.xyz, m), dot(aRow2.xyz, m));
     vWorldPos = world;
-    vColor = aColor;
+    vColor = aColor * aTint;
     vUv = aUv * uUvTransform.xy + uUvTransform.zw;
     vReceiveShadows = aExtra.x;
     gl_Position = uViewProj * vec4(world, 1.0);
