@@ -87,8 +87,7 @@ std::string AdSettings::DefaultPath() {
         candidates.push_back(exe.parent_path() / "data" / kFileName);
         candidates.push_back(exe.parent_path().parent_path() / "share" / "verdant" / kFileName);
     }
-    // This file is <source tree>/src/ads/AdSettings.cpp.
-    candidates.push_back(fs::path(__FILE__).parent_path().parent_path().parent_path() / "data" / kFileName);
+    candidates.push_back(fs::path(VERDANT_SOURCE_DIR) / "data" / kFileName);
     for (const fs::path& p : candidates) {
         if (fs::is_regular_file(p, ec)) return p.lexically_normal().string();
     }

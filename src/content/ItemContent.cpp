@@ -36,8 +36,7 @@ std::vector<fs::path> CatalogueCandidates() {
         out.push_back(exe.parent_path() / "data" / "catalogue.json");
         out.push_back(exe.parent_path().parent_path() / "share" / "verdant" / "catalogue.json");
     }
-    // This file is <source tree>/src/content/ItemContent.cpp.
-    out.push_back(fs::path(__FILE__).parent_path().parent_path().parent_path() / "data" / "catalogue.json");
+    out.push_back(fs::path(VERDANT_SOURCE_DIR) / "data" / "catalogue.json");
     return out;
 }
 
