@@ -14,9 +14,9 @@ namespace verdant {
 /// How a name tag's size and strength follow its distance from the camera.
 struct NameTagSizing {
     float lineHeight = 0.34f;      ///< the tag's line height at scale 1, metres
-    float viewShare = 0.03f;       ///< wanted line height as a share of the view's height
+    float viewShare = 0.024f;      ///< wanted line height as a share of the view's height
     float minScale = 0.7f;         ///< smallest scale (tags close to the camera)
-    float maxScale = 3.5f;         ///< largest scale: beyond its distance the tag shrinks on screen again
+    float maxScale = 2.8f;         ///< largest scale: beyond its distance the tag shrinks on screen again
     float fadeStart = 40.0f;       ///< metres from the camera where the tag starts to fade
     float hideDistance = 55.0f;    ///< metres from the camera from which the tag is hidden
 
