@@ -36,9 +36,7 @@ TEST(SettingsWindowTest, OpensFromTheScreenAndEscapeAndKeepsASliderAcrossARestar
     EXPECT_EQ(status, kScriptOk) << printed;
     ForgetRealGame();
 
-    std::vector<std::string> lines;
-    std::istringstream printedLines(printed);
-    for (std::string line; std::getline(printedLines, line);) lines.push_back(line);
+    const std::vector<std::string> lines = PrintedLines(printed);
     ASSERT_EQ(lines.size(), 5u) << printed;
     EXPECT_EQ(lines[0], R"({"settings":{"music":1.0,"sound":1.0,"sentivity":0.1}})") << "a first start: the defaults";
     EXPECT_EQ(lines[1], R"({"settings":{"music":0.5,"sound":1.0,"sentivity":0.1}})") << "the middle of the track";

@@ -37,9 +37,7 @@ TEST(WindowFocusTest, TheGuideStepsAsideForAnOpenWindowAndEscapeClosesTheWindowO
     EXPECT_EQ(status, kScriptOk) << printed;
     ForgetRealGame();
 
-    std::vector<std::string> lines;
-    std::istringstream printedLines(printed);
-    for (std::string line; std::getline(printedLines, line);) lines.push_back(line);
+    const std::vector<std::string> lines = PrintedLines(printed);
     ASSERT_EQ(lines.size(), 8u) << printed;
     EXPECT_NE(lines[0].find("\"running\":true"), std::string::npos) << "the guide runs on a first start: " << lines[0];
     const std::string& before = lines[1];
@@ -92,9 +90,7 @@ TEST(WindowFocusTest, EscapeClosesAShopAndTheDecorationEditorWithoutOpeningTheSe
     EXPECT_EQ(status, kScriptOk) << printed;
     ForgetRealGame();
 
-    std::vector<std::string> lines;
-    std::istringstream printedLines(printed);
-    for (std::string line; std::getline(printedLines, line);) lines.push_back(line);
+    const std::vector<std::string> lines = PrintedLines(printed);
     ASSERT_EQ(lines.size(), 3u) << printed;
     EXPECT_FALSE(Lists(lines[0], "DecorShopCanvas/DecorShop/Close")) << "Escape closed the shop: " << lines[0];
     EXPECT_FALSE(Lists(lines[0], "SettingsCanvas/SettingsWindow/Close")) << lines[0];
@@ -117,9 +113,7 @@ TEST(WindowFocusTest, AGardenQuestionLeftOpenGivesWayToAShopOpenedAfterIt) {
     EXPECT_EQ(status, kScriptOk) << printed;
     ForgetRealGame();
 
-    std::vector<std::string> lines;
-    std::istringstream printedLines(printed);
-    for (std::string line; std::getline(printedLines, line);) lines.push_back(line);
+    const std::vector<std::string> lines = PrintedLines(printed);
     ASSERT_EQ(lines.size(), 2u) << printed;
     EXPECT_TRUE(Lists(lines[0], "MissingToolPanelCanvas/MissingToolPanel/Close")) << "the question is up: " << lines[0];
     EXPECT_TRUE(Lists(lines[1], "SeedShopCanvas/SeedShop/Close")) << lines[1];

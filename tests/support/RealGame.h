@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace verdant::test {
 
@@ -30,6 +31,14 @@ struct RealGameOptions {
     bool pastGuide = false;  ///< the first-run guide counts as finished (tests of other things)
     uint32_t seed = 5;       ///< the engine's random seed
 };
+
+/// What a script printed, one answer a line.
+inline std::vector<std::string> PrintedLines(const std::string& printed) {
+    std::vector<std::string> lines;
+    std::istringstream in(printed);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
 
 /// Clears what a run of the game leaves in the process's registries and listener lists.
 inline void ForgetRealGame() {
