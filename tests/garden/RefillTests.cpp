@@ -21,6 +21,30 @@ protected:
         float timer = 0.0f;
     };
 
+    /// How many of the plants' slots hold a fruit.
+    static int Filled(const std::vector<FruitPlantSpawner*>& plants) {
+        int filled = 0;
+        for (const FruitPlantSpawner* plant : plants) {
+            for (const SlotState& s : plant->states) filled += s.instance ? 1 : 0;
+        }
+        return filled;
+    }
+
+    /// Every slot's fruit of the plants, which are then taken out of the garden.
+    std::vector<SlotSeen> SeeAndClear(const std::vector<FruitPlantSpawner*>& plants) {
+        std::vector<SlotSeen> seen;
+        for (FruitPlantSpawner* plant : plants) {
+            for (const SlotState& s : plant->states) {
+                SlotSeen slot;
+                if (const FruitGrowth* f = s.instance.Get()) slot = {true, f->Weight(), f->Timer()};
+                seen.push_back(slot);
+            }
+            Destroy(plant->gameObject());
+        }
+        Step();
+        return seen;
+    }
+
     /// Three 8-slot plants whose slots all come due in one frame, two of them with a fruit restored by
     /// the loader (stored weight and growth) and the rest rolling theirs; run for a fixed number of
     /// frames with the given refill budget. Returns every slot's fruit; worstFrame gets the most fruits
@@ -46,24 +70,11 @@ protected:
         for (int frame = 0; frame < 60 * 10 + 40; ++frame) {
             Step();
             Random::Value();  // the rest of the game rolls too, between the frames
-            int now = 0;
-            for (const FruitPlantSpawner* plant : plants) {
-                for (const SlotState& s : plant->states) now += s.instance ? 1 : 0;
-            }
+            const int now = Filled(plants);
             worstFrame = std::max(worstFrame, now - before);
             before = now;
         }
-        std::vector<SlotSeen> seen;
-        for (FruitPlantSpawner* plant : plants) {
-            for (const SlotState& s : plant->states) {
-                SlotSeen slot;
-                if (const FruitGrowth* f = s.instance.Get()) slot = {true, f->Weight(), f->Timer()};
-                seen.push_back(slot);
-            }
-            Destroy(plant->gameObject());
-        }
-        Step();
-        return seen;
+        return SeeAndClear(plants);
     }
 };
 
@@ -99,29 +110,16 @@ TEST_F(RefillTest, PlantsComingUpTogetherFillWithinTheBudgetAndEndTheSame) {
         }
         Step();  // started: weights rolled
         for (SeedGrowth* seed : seeds) seed->SetTimer(1000.0f);  // all come up in this frame
-        std::vector<SlotSeen> seen;
         int before = 0;
         worst = 0;
         for (int frame = 0; frame < 30; ++frame) {
             Step();
             Random::Value();
-            int now = 0;
-            for (const FruitPlantSpawner* plant : world().FindObjectsOfType<FruitPlantSpawner>()) {
-                for (const SlotState& s : plant->states) now += s.instance ? 1 : 0;
-            }
+            const int now = Filled(world().FindObjectsOfType<FruitPlantSpawner>());
             worst = std::max(worst, now - before);
             before = now;
         }
-        for (FruitPlantSpawner* plant : world().FindObjectsOfType<FruitPlantSpawner>()) {
-            for (const SlotState& s : plant->states) {
-                SlotSeen slot;
-                if (const FruitGrowth* f = s.instance.Get()) slot = {true, f->Weight(), f->Timer()};
-                seen.push_back(slot);
-            }
-            Destroy(plant->gameObject());
-        }
-        Step();
-        return seen;
+        return SeeAndClear(world().FindObjectsOfType<FruitPlantSpawner>());
     };
     int worstAtOnce = 0, worstSpread = 0;
     const std::vector<SlotSeen> atOnce = run(1000, worstAtOnce);
