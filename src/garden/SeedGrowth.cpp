@@ -130,9 +130,18 @@ void SeedGrowth::SpawnFruitPlant(Vec3 position) {
         GameObject* plant = Instantiate(*d.plant, position, Quat::identity, root);
         if (!plant) return;
         plant->transform().SetLocalScale(Vec3(w, w, w));
-        // Run by the plant itself: this seed is gone by the next frame.
         if (FruitPlantSpawner* spawner = plant->GetComponent<FruitPlantSpawner>()) {
-            spawner->StartCoroutine(SpawnFruitNextFrame(Ref<FruitPlantSpawner>(spawner), w));
+            if (!isInit) {
+                // Come up before its first frame: the garden loader restoring a seed whose time ran out
+                // while the player was away. Its slots fill (or roll the weights of the fruits that wait
+                // for the refill budget) now, so that the load's own save keeps those rolls; the next
+                // frame would need a second save of the whole garden, which in a big garden alone
+                // costs more than a frame.
+                FillSlots(*spawner, w);
+            } else {
+                // Run by the plant itself: this seed is gone by the next frame.
+                spawner->StartCoroutine(SpawnFruitNextFrame(Ref<FruitPlantSpawner>(spawner), w));
+            }
         }
     }
     GardenSaveHook::Save();
@@ -140,11 +149,14 @@ void SeedGrowth::SpawnFruitPlant(Vec3 position) {
 
 Routine SeedGrowth::SpawnFruitNextFrame(Ref<FruitPlantSpawner> spawner, float weight) {
     co_await NextFrame();  // the plant has started: slots chosen, states made
-    FruitPlantSpawner* s = spawner.Get();
-    if (!s) co_return;
-    for (int i = 0; i < static_cast<int>(s->slots.size()); ++i) {
-        s->SetSlotWeight(i, weight);
-        s->FillSlot(i);  // past the garden's refill budget (many seeds come up at once) a later frame
+    if (FruitPlantSpawner* s = spawner.Get()) FillSlots(*s, weight);
+}
+
+void SeedGrowth::FillSlots(FruitPlantSpawner& spawner, float weight) {
+    spawner.InitStatesIfNeeded();  // before the plant's first start: slots chosen, states made
+    for (int i = 0; i < static_cast<int>(spawner.slots.size()); ++i) {
+        spawner.SetSlotWeight(i, weight);
+        spawner.FillSlot(i);  // past the garden's refill budget (many seeds come up at once) a later frame
     }
 }
 

@@ -65,6 +65,7 @@ private:
     void Mature();
     void SpawnFruitPlant(Vec3 position);
     static Routine SpawnFruitNextFrame(Ref<FruitPlantSpawner> spawner, float weight);
+    static void FillSlots(FruitPlantSpawner& spawner, float weight);
 
     bool lookedUp = false;
 };

@@ -4,6 +4,8 @@
 // background credited the same way.
 #include "PersistenceFixture.h"
 
+#include "garden/RefillBudget.h"
+
 #include <algorithm>
 
 namespace verdant::test {
@@ -227,6 +229,67 @@ TEST_F(GardenLoadTest, TimeInTheBackgroundIsCreditedToTheGardenLikeTimeAway) {
     SaveData data;
     ASSERT_TRUE(Json::Read(Stored(), data));
     EXPECT_TRUE(data.seeds.empty());
+}
+
+// Seeds that come up while the garden loads fill their plants' slots in the load itself: past the
+// refill budget the waiting fruits' weights are rolled there, so the load's one save keeps them and
+// no second save of the whole garden follows on the next frame. The garden ends as with every fruit
+// made at once.
+TEST_F(GardenLoadTest, SeedsComingUpWhileLoadingRollTheirWaitingFruitsIntoTheLoadsOneSave) {
+    struct Seen {
+        std::vector<float> stored;  // the slot weights of the save that followed the load
+        std::vector<float> weights;
+        std::vector<float> timers;
+        int saves = 0;
+    };
+    std::string text = R"({"timestamp":5250714242427387904,"seeds":[)";
+    for (int i = 0; i < 4; ++i) {
+        if (i > 0) text += ",";
+        text += R"({"itemId":"A","position":{"x":)" + std::to_string(2 * i) + R"(.0,"y":0.2,"z":1.0},"timer":10.0,"weight":0.8})";
+    }
+    text += "]}";
+    auto run = [&](int budget) {
+        StartRuntime();
+        Random::InitState(3);
+        LogCapture log(true);
+        settings.SetString(SaveSystem::SAVE_KEY, text);
+        clock.Set(NewYear2026());
+        clock.Advance(600.0);
+        SaveSystem& save = MakeSaveSystem();
+        RefillBudget::For(save.root.Get())->fruitsPerFrame = budget;
+        save.Load();
+        Step();  // the load's frame, and its save
+        Seen seen;
+        SaveData data;
+        EXPECT_TRUE(Json::Read(Stored(), data));
+        for (const SpawnerSaveData& plant : data.spawners) {
+            for (const SlotStateData& slot : plant.slots) {
+                EXPECT_TRUE(slot.hasFruit) << "placed, or rolled and waiting";
+                seen.stored.push_back(slot.weight);
+            }
+        }
+        Step(20);
+        for (const FruitPlantSpawner* plant : InGarden<FruitPlantSpawner>()) {
+            for (const SlotState& slot : plant->states) {
+                const FruitGrowth* fruit = slot.instance.Get();
+                EXPECT_NE(fruit, nullptr);
+                if (!fruit) continue;
+                seen.weights.push_back(fruit->Weight());
+                seen.timers.push_back(fruit->Timer());
+            }
+        }
+        for (const LogCapture::Line& line : log.Lines()) seen.saves += line.text == "[SaveSystem] Saved." ? 1 : 0;
+        return seen;
+    };
+    const Seen atOnce = run(1000);
+    const Seen spread = run(1);
+    EXPECT_EQ(spread.saves, 1);
+    EXPECT_EQ(atOnce.saves, 1);
+    ASSERT_EQ(spread.weights.size(), 8u);
+    EXPECT_EQ(spread.weights, atOnce.weights);
+    EXPECT_EQ(spread.stored, spread.weights) << "the waiting fruits' rolls are in the stored garden";
+    EXPECT_EQ(atOnce.stored, atOnce.weights);
+    for (size_t i = 0; i < spread.timers.size(); ++i) EXPECT_NEAR(spread.timers[i], atOnce.timers[i], 1e-3f) << i;
 }
 
 }  // namespace
