@@ -78,12 +78,13 @@ Color SlotColor(const Outfit& o, Slot s) {
 /// equator up to the crown.
 MeshPtr Dome(float radius, float rise, float rimDegrees) {
     std::vector<Vec2> profile;
-    constexpr int kSteps = 6;
+    // As many segments round as the head under it, so that the rim follows the head's facets.
+    constexpr int kSteps = 4;
     for (int i = 0; i <= kSteps; ++i) {
         float a = (rimDegrees + (90.0f - rimDegrees) * static_cast<float>(i) / kSteps) * kDeg2Rad;
         profile.emplace_back(i == kSteps ? 0.0f : radius * std::cos(a), rise * std::sin(a));
     }
-    return Shapes::Lathe(profile, 16, false);
+    return Shapes::Lathe(profile, 12, false);
 }
 
 }  // namespace
@@ -114,22 +115,25 @@ const CharacterRig::PartMeshes& CharacterRig::Parts() {
         meshes->mesh[static_cast<int>(which)] = MeshBuilder().Add(*unscaled, Vec3::zero, Quat::identity, scale).Build(name);
     };
     const Color eye(0.08f, 0.06f, 0.06f), mouth(0.55f, 0.2f, 0.2f);
+    // Segments are kept to what shows: nine characters are drawn in the camera and shadow passes
+    // of every frame, and the small parts (eyes, ears, joints) are a few pixels at the camera's
+    // distance; the head keeps enough to stay round in the wardrobe's close view.
     make(PartMesh::Hips, "CharacterHips", [](MeshBuilder& b) {
-        b.Add(*Shapes::RoundedBox(Vec3(0.36f, 0.18f, 0.24f), 0.08f, 2), Vec3(0.0f, -0.01f, 0.0f));
+        b.Add(*Shapes::RoundedBox(Vec3(0.36f, 0.18f, 0.24f), 0.08f, 1), Vec3(0.0f, -0.01f, 0.0f));
     });
     make(PartMesh::Torso, "CharacterTorso", [](MeshBuilder& b) {
-        b.Add(*Shapes::RoundedBox(Vec3(0.40f, 0.46f, 0.26f), 0.11f, 2), Vec3(0.0f, 0.22f, 0.0f));
+        b.Add(*Shapes::RoundedBox(Vec3(0.40f, 0.46f, 0.26f), 0.11f, 1), Vec3(0.0f, 0.22f, 0.0f));
     });
     make(PartMesh::Head, "CharacterHead", [&](MeshBuilder& b) {
-        b.Add(*Meshes::Cylinder(0.06f, 0.08f, 10), Vec3(0.0f, 0.03f, 0.0f));
-        b.Add(*Shapes::Ellipsoid(Vec3(0.22f, 0.215f, 0.21f), 18, 12), Vec3(0.0f, 0.25f, 0.0f));
+        b.Add(*Meshes::Cylinder(0.06f, 0.08f, 8), Vec3(0.0f, 0.03f, 0.0f));
+        b.Add(*Shapes::Ellipsoid(Vec3(0.22f, 0.215f, 0.21f), 12, 7), Vec3(0.0f, 0.25f, 0.0f));
         for (float side : {-1.0f, 1.0f}) {
-            b.Add(*Shapes::Ellipsoid(Vec3(0.028f, 0.042f, 0.02f), 8, 6), Vec3(0.075f * side, 0.27f, 0.19f),
+            b.Add(*Shapes::Ellipsoid(Vec3(0.028f, 0.042f, 0.02f), 6, 3), Vec3(0.075f * side, 0.27f, 0.19f),
                   Quat::identity, Vec3::one, eye);
-            b.Add(*Shapes::Ellipsoid(Vec3(0.03f, 0.05f, 0.03f), 8, 6), Vec3(0.215f * side, 0.24f, 0.0f));
+            b.Add(*Shapes::Ellipsoid(Vec3(0.03f, 0.05f, 0.03f), 6, 3), Vec3(0.215f * side, 0.24f, 0.0f));
         }
-        b.Add(*Meshes::Sphere(0.03f, 8, 6), Vec3(0.0f, 0.22f, 0.215f));
-        b.Add(*Shapes::Ellipsoid(Vec3(0.045f, 0.012f, 0.012f), 8, 4), Vec3(0.0f, 0.15f, 0.183f), Quat::identity,
+        b.Add(*Meshes::Sphere(0.03f, 6, 4), Vec3(0.0f, 0.22f, 0.215f));
+        b.Add(*Shapes::Ellipsoid(Vec3(0.045f, 0.012f, 0.012f), 6, 3), Vec3(0.0f, 0.15f, 0.183f), Quat::identity,
               Vec3::one, mouth);
     });
     make(PartMesh::Hair, "CharacterHair", [](MeshBuilder& b) {
@@ -138,27 +142,27 @@ const CharacterRig::PartMeshes& CharacterRig::Parts() {
     });
     make(PartMesh::Cap, "CharacterCap", [](MeshBuilder& b) {
         b.Add(*Dome(0.232f, 0.245f, 5.0f), Vec3(0.0f, 0.255f, 0.0f));
-        b.Add(*Meshes::Cylinder(0.14f, 0.02f, 16), Vec3(0.0f, 0.29f, 0.2f), Quat::identity, Vec3(1.0f, 1.0f, 0.8f));
-        b.Add(*Meshes::Sphere(0.025f, 8, 6), Vec3(0.0f, 0.495f, 0.0f));
+        b.Add(*Meshes::Cylinder(0.14f, 0.02f, 12), Vec3(0.0f, 0.29f, 0.2f), Quat::identity, Vec3(1.0f, 1.0f, 0.8f));
+        b.Add(*Meshes::Sphere(0.025f, 6, 4), Vec3(0.0f, 0.495f, 0.0f));
     });
-    make(PartMesh::Shoulder, "CharacterShoulder", [](MeshBuilder& b) { b.Add(*Meshes::Sphere(0.085f, 12, 8)); });
+    make(PartMesh::Shoulder, "CharacterShoulder", [](MeshBuilder& b) { b.Add(*Meshes::Sphere(0.085f, 6, 4)); });
     make(PartMesh::UpperArm, "CharacterUpperArm", [](MeshBuilder& b) {
-        b.Add(*Meshes::Capsule(0.065f, 0.30f, 12, 3), Vec3(0.0f, -0.13f, 0.0f));
+        b.Add(*Meshes::Capsule(0.065f, 0.30f, 6, 2), Vec3(0.0f, -0.13f, 0.0f));
     });
     make(PartMesh::LowerArm, "CharacterLowerArm", [](MeshBuilder& b) {
-        b.Add(*Meshes::Capsule(0.055f, 0.26f, 12, 3), Vec3(0.0f, -0.11f, 0.0f));
+        b.Add(*Meshes::Capsule(0.055f, 0.26f, 6, 2), Vec3(0.0f, -0.11f, 0.0f));
     });
     make(PartMesh::Hand, "CharacterHand", [](MeshBuilder& b) {
-        b.Add(*Shapes::Ellipsoid(Vec3(0.06f, 0.07f, 0.05f), 10, 8), Vec3(0.0f, -0.055f, 0.0f));
+        b.Add(*Shapes::Ellipsoid(Vec3(0.06f, 0.07f, 0.05f), 6, 4), Vec3(0.0f, -0.055f, 0.0f));
     });
     make(PartMesh::UpperLeg, "CharacterUpperLeg", [](MeshBuilder& b) {
-        b.Add(*Meshes::Capsule(0.08f, 0.42f, 12, 3), Vec3(0.0f, -0.17f, 0.0f));
+        b.Add(*Meshes::Capsule(0.08f, 0.42f, 6, 2), Vec3(0.0f, -0.17f, 0.0f));
     });
     make(PartMesh::LowerLeg, "CharacterLowerLeg", [](MeshBuilder& b) {
-        b.Add(*Meshes::Capsule(0.07f, 0.40f, 12, 3), Vec3(0.0f, -0.16f, 0.0f));
+        b.Add(*Meshes::Capsule(0.07f, 0.40f, 6, 2), Vec3(0.0f, -0.16f, 0.0f));
     });
     make(PartMesh::Foot, "CharacterFoot", [](MeshBuilder& b) {
-        b.Add(*Shapes::RoundedBox(Vec3(0.14f, 0.10f, 0.26f), 0.045f, 2), Vec3(0.0f, -0.03f, 0.045f));
+        b.Add(*Shapes::RoundedBox(Vec3(0.14f, 0.10f, 0.26f), 0.045f, 1), Vec3(0.0f, -0.03f, 0.045f));
     });
     return *meshes;
 }

@@ -24,12 +24,12 @@ constexpr float kStandardHeight = 1.8f;
 /// A dome over the top of the head, open at its rim; from rimDegrees below the equator to the crown.
 MeshPtr Dome(float radius, float rise, float rimDegrees) {
     std::vector<Vec2> profile;
-    constexpr int kSteps = 6;
+    constexpr int kSteps = 4;
     for (int i = 0; i <= kSteps; ++i) {
         float a = (rimDegrees + (90.0f - rimDegrees) * static_cast<float>(i) / kSteps) * kDeg2Rad;
         profile.emplace_back(i == kSteps ? 0.0f : radius * std::cos(a), rise * std::sin(a));
     }
-    return Shapes::Lathe(profile, 16, false);
+    return Shapes::Lathe(profile, 12, false);
 }
 
 /// The hair cap every cut starts from (the rig's own short hair).
@@ -59,39 +59,41 @@ const char* const kLegwearNames[] = {"", "", "LegwearSkirt", "LegwearRobe"};
 const char* const kDetailNames[] = {"", "DetailBelt", "DetailTie", "DetailScarf", "DetailApron", "DetailBeard",
                                     "DetailGrin"};
 
+// Few segments on purpose: every bot wears these in both passes of every frame. Thin flaps and
+// tails are plain boxes, their rounding was under a pixel at the camera's distance.
 void FillHair(HairStyle style, MeshBuilder& b) {
     switch (style) {
         case HairStyle::Short: HairCap(b); break;
         case HairStyle::Long:
             HairCap(b);
-            b.Add(*Shapes::RoundedBox(Vec3(0.44f, 0.42f, 0.12f), 0.05f, 2), Vec3(0.0f, 0.14f, -0.15f));
+            b.Add(*Shapes::RoundedBox(Vec3(0.44f, 0.42f, 0.12f), 0.05f, 1), Vec3(0.0f, 0.14f, -0.15f));
             break;
         case HairStyle::Ponytail:
             HairCap(b);
-            b.Add(*Shapes::Ellipsoid(Vec3(0.075f, 0.18f, 0.075f), 10, 8), Vec3(0.0f, 0.18f, -0.27f),
+            b.Add(*Shapes::Ellipsoid(Vec3(0.075f, 0.18f, 0.075f), 8, 5), Vec3(0.0f, 0.18f, -0.27f),
                   Euler(25.0f, 0.0f, 0.0f));
             break;
         case HairStyle::Bun:
             HairCap(b);
-            b.Add(*Meshes::Sphere(0.11f, 12, 8), Vec3(0.0f, 0.52f, -0.08f));
+            b.Add(*Meshes::Sphere(0.11f, 8, 6), Vec3(0.0f, 0.52f, -0.08f));
             break;
         case HairStyle::Spiky:
             HairCap(b);
             for (int i = 0; i < 7; ++i) {
                 const float a = static_cast<float>(i) / 7.0f * 360.0f;
-                b.Add(*Meshes::Cone(0.07f, 0.18f, 8), Vec3(0.13f * std::sin(a * kDeg2Rad), 0.47f, 0.13f * std::cos(a * kDeg2Rad) - 0.03f),
+                b.Add(*Meshes::Cone(0.07f, 0.18f, 6), Vec3(0.13f * std::sin(a * kDeg2Rad), 0.47f, 0.13f * std::cos(a * kDeg2Rad) - 0.03f),
                       Euler(35.0f * std::cos(a * kDeg2Rad), 0.0f, -35.0f * std::sin(a * kDeg2Rad)));
             }
-            b.Add(*Meshes::Cone(0.07f, 0.2f, 8), Vec3(0.0f, 0.55f, -0.02f));
+            b.Add(*Meshes::Cone(0.07f, 0.2f, 6), Vec3(0.0f, 0.55f, -0.02f));
             break;
         case HairStyle::Mohawk:
-            b.Add(*Shapes::RoundedBox(Vec3(0.07f, 0.2f, 0.42f), 0.03f, 2), Vec3(0.0f, 0.47f, -0.04f));
+            b.Add(*Shapes::RoundedBox(Vec3(0.07f, 0.2f, 0.42f), 0.03f, 1), Vec3(0.0f, 0.47f, -0.04f));
             break;
-        case HairStyle::Afro: b.Add(*Shapes::Ellipsoid(Vec3(0.32f, 0.27f, 0.28f), 16, 10), Vec3(0.0f, 0.37f, -0.08f)); break;
+        case HairStyle::Afro: b.Add(*Shapes::Ellipsoid(Vec3(0.32f, 0.27f, 0.28f), 12, 8), Vec3(0.0f, 0.37f, -0.08f)); break;
         case HairStyle::Pigtails:
             HairCap(b);
             for (float side : {-1.0f, 1.0f}) {
-                b.Add(*Shapes::Ellipsoid(Vec3(0.07f, 0.15f, 0.07f), 10, 8), Vec3(0.27f * side, 0.2f, -0.04f),
+                b.Add(*Shapes::Ellipsoid(Vec3(0.07f, 0.15f, 0.07f), 8, 5), Vec3(0.27f * side, 0.2f, -0.04f),
                       Euler(0.0f, 0.0f, 20.0f * side));
             }
             break;
@@ -105,26 +107,26 @@ void FillHat(Headwear hat, MeshBuilder& b) {
     switch (hat) {
         case Headwear::Beanie:
             b.Add(*Dome(0.245f, 0.27f, -5.0f), Vec3(0.0f, 0.25f, 0.0f));
-            b.Add(*Meshes::Sphere(0.06f, 10, 6), Vec3(0.0f, 0.53f, 0.0f));
+            b.Add(*Meshes::Sphere(0.06f, 6, 4), Vec3(0.0f, 0.53f, 0.0f));
             break;
         case Headwear::TopHat:
-            b.Add(*Meshes::Cylinder(0.17f, 0.32f, 16), Vec3(0.0f, 0.62f, 0.0f));
-            b.Add(*Meshes::Cylinder(0.30f, 0.025f, 20), Vec3(0.0f, 0.46f, 0.0f));
+            b.Add(*Meshes::Cylinder(0.17f, 0.32f, 12), Vec3(0.0f, 0.62f, 0.0f));
+            b.Add(*Meshes::Cylinder(0.30f, 0.025f, 14), Vec3(0.0f, 0.46f, 0.0f));
             break;
         case Headwear::StrawHat:
-            b.Add(*Meshes::Cylinder(0.42f, 0.02f, 20), Vec3(0.0f, 0.42f, 0.0f));
+            b.Add(*Meshes::Cylinder(0.42f, 0.02f, 16), Vec3(0.0f, 0.42f, 0.0f));
             b.Add(*Dome(0.21f, 0.16f, 0.0f), Vec3(0.0f, 0.42f, 0.0f));
             break;
         case Headwear::Crown:
-            b.Add(*Meshes::Cylinder(0.19f, 0.08f, 16), Vec3(0.0f, 0.47f, 0.0f));
+            b.Add(*Meshes::Cylinder(0.19f, 0.08f, 12), Vec3(0.0f, 0.47f, 0.0f));
             for (int i = 0; i < 6; ++i) {
                 const float a = static_cast<float>(i) / 6.0f * 6.2831853f;
                 b.Add(*Meshes::Cone(0.05f, 0.12f, 6), Vec3(0.17f * std::sin(a), 0.56f, 0.17f * std::cos(a)));
             }
             break;
         case Headwear::WizardHat:
-            b.Add(*Meshes::Cone(0.25f, 0.62f, 16), Vec3(0.0f, 0.74f, -0.03f), Euler(-8.0f, 0.0f, 0.0f));
-            b.Add(*Meshes::Cylinder(0.38f, 0.02f, 20), Vec3(0.0f, 0.44f, 0.0f));
+            b.Add(*Meshes::Cone(0.25f, 0.62f, 12), Vec3(0.0f, 0.74f, -0.03f), Euler(-8.0f, 0.0f, 0.0f));
+            b.Add(*Meshes::Cylinder(0.38f, 0.02f, 16), Vec3(0.0f, 0.44f, 0.0f));
             break;
         case Headwear::Helmet:
             b.Add(*Dome(0.26f, 0.29f, -20.0f), Vec3(0.0f, 0.25f, -0.01f));
@@ -132,26 +134,26 @@ void FillHat(Headwear hat, MeshBuilder& b) {
             break;
         case Headwear::Bandana:
             b.Add(*Dome(0.238f, 0.252f, 10.0f), Vec3(0.0f, 0.25f, -0.005f), Euler(-10.0f, 0.0f, 0.0f));
-            b.Add(*Meshes::Sphere(0.05f, 8, 6), Vec3(0.0f, 0.3f, -0.24f));
-            b.Add(*Shapes::RoundedBox(Vec3(0.08f, 0.14f, 0.02f), 0.008f, 1), Vec3(0.04f, 0.2f, -0.26f), Euler(0, 0, 20));
+            b.Add(*Meshes::Sphere(0.05f, 6, 4), Vec3(0.0f, 0.3f, -0.24f));
+            b.Add(*Meshes::Box(Vec3(0.08f, 0.14f, 0.02f)), Vec3(0.04f, 0.2f, -0.26f), Euler(0, 0, 20));
             break;
         case Headwear::ChefHat:
-            b.Add(*Meshes::Cylinder(0.19f, 0.16f, 16), Vec3(0.0f, 0.52f, 0.0f));
-            b.Add(*Shapes::Ellipsoid(Vec3(0.24f, 0.14f, 0.24f), 14, 8), Vec3(0.0f, 0.66f, 0.0f));
+            b.Add(*Meshes::Cylinder(0.19f, 0.16f, 12), Vec3(0.0f, 0.52f, 0.0f));
+            b.Add(*Shapes::Ellipsoid(Vec3(0.24f, 0.14f, 0.24f), 12, 6), Vec3(0.0f, 0.66f, 0.0f));
             break;
         case Headwear::CowboyHat:
-            b.Add(*Shapes::Ellipsoid(Vec3(0.42f, 0.03f, 0.36f), 18, 6), Vec3(0.0f, 0.44f, 0.0f));
-            b.Add(*Shapes::RoundedBox(Vec3(0.28f, 0.18f, 0.26f), 0.08f, 2), Vec3(0.0f, 0.54f, 0.0f));
+            b.Add(*Shapes::Ellipsoid(Vec3(0.42f, 0.03f, 0.36f), 14, 4), Vec3(0.0f, 0.44f, 0.0f));
+            b.Add(*Shapes::RoundedBox(Vec3(0.28f, 0.18f, 0.26f), 0.08f, 1), Vec3(0.0f, 0.54f, 0.0f));
             break;
         case Headwear::Ears:
             for (float side : {-1.0f, 1.0f}) {
-                b.Add(*Shapes::Ellipsoid(Vec3(0.065f, 0.2f, 0.04f), 10, 8), Vec3(0.12f * side, 0.62f, -0.02f),
+                b.Add(*Shapes::Ellipsoid(Vec3(0.065f, 0.2f, 0.04f), 8, 5), Vec3(0.12f * side, 0.62f, -0.02f),
                       Euler(0.0f, 0.0f, -14.0f * side));
             }
             break;
         case Headwear::Horns:
             for (float side : {-1.0f, 1.0f}) {
-                b.Add(*Meshes::Cone(0.05f, 0.22f, 8), Vec3(0.15f * side, 0.5f, 0.02f), Euler(0.0f, 0.0f, -30.0f * side));
+                b.Add(*Meshes::Cone(0.05f, 0.22f, 6), Vec3(0.15f * side, 0.5f, 0.02f), Euler(0.0f, 0.0f, -30.0f * side));
             }
             break;
         case Headwear::Hair:
@@ -164,7 +166,7 @@ void FillLegwear(Legwear legwear, MeshBuilder& b) {
     // A flared lathe from the waist (the Hips pivot at 0.80 m) down to the knees or the ankles.
     const float hem = legwear == Legwear::Robe ? -0.74f : -0.34f;
     const float flare = legwear == Legwear::Robe ? 0.36f : 0.33f;
-    b.Add(*Shapes::Lathe({{0.0f, hem}, {flare, hem}, {0.21f, 0.08f}, {0.0f, 0.08f}}, 18, false));
+    b.Add(*Shapes::Lathe({{0.0f, hem}, {flare, hem}, {0.21f, 0.08f}, {0.0f, 0.08f}}, 14, false));
 }
 
 void FillDetail(OutfitDetail detail, MeshBuilder& b) {
@@ -177,17 +179,17 @@ void FillDetail(OutfitDetail detail, MeshBuilder& b) {
             b.Add(*Meshes::Box(Vec3(0.06f, 0.28f, 0.02f)), Vec3(0.0f, 0.26f, 0.135f));
             break;
         case OutfitDetail::Scarf:
-            b.Add(*Shapes::Torus(0.13f, 0.05f, 16, 8), Vec3(0.0f, 0.46f, 0.0f));
-            b.Add(*Shapes::RoundedBox(Vec3(0.08f, 0.22f, 0.04f), 0.015f, 1), Vec3(0.08f, 0.33f, 0.14f));
+            b.Add(*Shapes::Torus(0.13f, 0.05f, 12, 5), Vec3(0.0f, 0.46f, 0.0f));
+            b.Add(*Meshes::Box(Vec3(0.08f, 0.22f, 0.04f)), Vec3(0.08f, 0.33f, 0.14f));
             break;
         case OutfitDetail::Apron:
-            b.Add(*Shapes::RoundedBox(Vec3(0.34f, 0.56f, 0.03f), 0.012f, 1), Vec3(0.0f, 0.08f, 0.14f));
+            b.Add(*Meshes::Box(Vec3(0.34f, 0.56f, 0.03f)), Vec3(0.0f, 0.08f, 0.14f));
             break;
         case OutfitDetail::Beard:
-            b.Add(*Shapes::Ellipsoid(Vec3(0.16f, 0.12f, 0.08f), 12, 8), Vec3(0.0f, 0.12f, 0.16f));
+            b.Add(*Shapes::Ellipsoid(Vec3(0.16f, 0.12f, 0.08f), 10, 6), Vec3(0.0f, 0.12f, 0.16f));
             break;
         case OutfitDetail::Grin:
-            b.Add(*Shapes::RoundedBox(Vec3(0.15f, 0.04f, 0.02f), 0.008f, 1), Vec3(0.0f, 0.15f, 0.2f));
+            b.Add(*Meshes::Box(Vec3(0.15f, 0.04f, 0.02f)), Vec3(0.0f, 0.15f, 0.2f));
             break;
         case OutfitDetail::None: break;
     }

@@ -21,6 +21,47 @@ Bounds WorldBox(const Transform& t) {
     return box;
 }
 
+/// The triangles of every enabled renderer at or below root, with a line per part for the log.
+size_t Triangles(const GameObject& root, std::string* parts = nullptr) {
+    size_t total = 0;
+    for (MeshRenderer* r : root.GetComponentsInChildren<MeshRenderer>()) {
+        if (!r->enabled() || !r->mesh) continue;
+        const size_t n = r->mesh->indices.size() / 3;
+        total += n;
+        if (parts) *parts += r->gameObject().name() + "=" + std::to_string(n) + " ";
+    }
+    return total;
+}
+
+TEST_F(RigTest, EveryLookStaysWithinTheCrowdsTriangleBudget) {
+    // Eight bots and the player are drawn in the camera and shadow passes each frame: a rig past
+    // its budget shows up straight away as frame time with the bots on.
+    CharacterRig rig;
+    std::string parts;
+    const size_t plain = Triangles(rig.Build("Plain", Outfit{}), &parts);
+    EXPECT_LE(plain, 1400u) << parts;
+    size_t most = 0;
+    std::string worst;
+    for (int hair = 0; hair <= static_cast<int>(HairStyle::Bob); ++hair) {
+        for (int hat = 0; hat <= static_cast<int>(Headwear::Horns); ++hat) {
+            for (int detail = 0; detail <= static_cast<int>(OutfitDetail::Grin); ++detail) {
+                Outfit o;
+                o.hairStyle = static_cast<HairStyle>(hair);
+                o.headwear = static_cast<Headwear>(hat);
+                o.detail = static_cast<OutfitDetail>(detail);
+                o.legwear = Legwear::Robe;
+                parts.clear();
+                const size_t n = Triangles(rig.Build("Dressed", o), &parts);
+                if (n > most) {
+                    most = n;
+                    worst = parts;
+                }
+            }
+        }
+    }
+    EXPECT_LE(most, 1900u) << worst;
+}
+
 TEST_F(RigTest, BuildsTheDocumentedHierarchy) {
     CharacterRig rig;
     GameObject& root = rig.Build("Player", Outfit{});
