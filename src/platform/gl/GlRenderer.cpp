@@ -133,7 +133,8 @@ void GlRenderer::Impl::DrawLess() {
         return;
     }
     float scale = ProfileFor(QualityLevel::Low, ctx.options).renderScale;
-    float next = std::max(kLowestRenderScale / scale, lowScale * 0.8f);
+    float lowest = LowestRenderScale(deviceName, SoftwareRasterThreads());
+    float next = std::max(lowest / scale, lowScale * 0.8f);
     if (next >= lowScale) {
         probe.Settle();  // nothing cheaper left
         return;
@@ -279,7 +280,7 @@ void GlRenderer::DrawFrame(World& world, int w, int h) {
     InstallTextMeasurer(world);
     ++ctx.frame;
     ctx.profile = ProfileFor(impl->level, ctx.options);
-    if (impl->automatic && impl->level == QualityLevel::Low) ctx.profile.renderScale *= impl->lowScale;
+    if (impl->automatic && impl->level == QualityLevel::Low) ScaleView(ctx.profile, impl->lowScale);
     ctx.stats.quality = impl->level;
 
     auto tCollect = Clock::now();

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <string>
+#include <thread>
 
 namespace verdant {
 
@@ -49,6 +51,25 @@ QualityProfile ProfileFor(QualityLevel level, const GlRendererOptions& options) 
             break;
     }
     return p;
+}
+
+void ScaleView(QualityProfile& profile, float scale) {
+    profile.renderScale *= scale;
+    if (profile.renderScale <= 0.6f + 1e-4f) profile.edgeFilter = false;
+}
+
+float LowestRenderScale(std::string_view rendererName, int threads) {
+    bool few = IsSoftwareRenderer(rendererName) && threads > 0 && threads <= kFewRasterThreads;
+    return few ? kLowestFewThreadsScale : kLowestRenderScale;
+}
+
+int SoftwareRasterThreads() {
+    if (const char* set = std::getenv("LP_NUM_THREADS"); set && *set) {
+        char* end = nullptr;
+        long n = std::strtol(set, &end, 10);
+        if (end && *end == '\0' && n >= 0 && n < 1024) return static_cast<int>(n);
+    }
+    return static_cast<int>(std::thread::hardware_concurrency());
 }
 
 bool IsSoftwareRenderer(std::string_view name) {

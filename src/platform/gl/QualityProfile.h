@@ -37,6 +37,11 @@ struct QualityProfile {
     float cullPixels = 0.0f;        ///< objects fewer pixels across than this are not drawn at all (0: never)
 };
 
+/// Draws the 3D view at scale times the profile's render scale. A view scaled to 60 % or less loses
+/// its edge filter: scaling up already softens its edges, and the filter's extra reads at every
+/// window pixel then cost more than the smaller view saved.
+void ScaleView(QualityProfile& profile, float scale);
+
 /// The profile of a level; High is what options ask for, the lower levels never ask more of it.
 QualityProfile ProfileFor(QualityLevel level, const GlRendererOptions& options);
 
@@ -86,5 +91,16 @@ private:
 
 /// The smallest render scale the probe lowers Low to on a device too slow for it.
 inline constexpr float kLowestRenderScale = 0.5f;
+/// The smallest on a software rasteriser with few threads (see LowestRenderScale).
+inline constexpr float kLowestFewThreadsScale = 0.4f;
+/// Threads up to which a software rasteriser counts as having few.
+inline constexpr int kFewRasterThreads = 4;
+
+/// The smallest render scale for a device: a software rasteriser drawing with few threads (threads
+/// > 0; 0 or less: unknown) may go down to kLowestFewThreadsScale, anything else to kLowestRenderScale.
+float LowestRenderScale(std::string_view rendererName, int threads);
+/// The threads Mesa's software rasterisers draw with: LP_NUM_THREADS when it is set to a number,
+/// else the machine's cores (0 when unknown).
+int SoftwareRasterThreads();
 
 }  // namespace verdant

@@ -54,6 +54,31 @@ TEST(QualityChoice, LowerLevelsNeverAskMoreThanTheOptions) {
     EXPECT_LT(low.renderScale, 1.0f);
 }
 
+TEST(QualityChoice, ASmallViewDropsTheEdgeFilterAndFewRasterThreadsGoSmaller) {
+    QualityProfile low = ProfileFor(QualityLevel::Low, GlRendererOptions{});
+    QualityProfile kept = low;
+    ScaleView(kept, 0.81f / low.renderScale);
+    EXPECT_TRUE(kept.edgeFilter);
+    QualityProfile small = low;
+    ScaleView(small, 0.6f / low.renderScale);
+    EXPECT_NEAR(small.renderScale, 0.6f, 1e-5f);
+    EXPECT_FALSE(small.edgeFilter);
+    struct Case {
+        const char* renderer;
+        int threads;
+        float lowest;
+    } cases[] = {
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", 2, kLowestFewThreadsScale},
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", kFewRasterThreads, kLowestFewThreadsScale},
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", kFewRasterThreads + 1, kLowestRenderScale},
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", 0, kLowestRenderScale},  // unknown: not assumed few
+        {"Mali-G52", 2, kLowestRenderScale},                          // a GPU's threads say nothing
+    };
+    for (const Case& c : cases) {
+        EXPECT_FLOAT_EQ(LowestRenderScale(c.renderer, c.threads), c.lowest) << c.renderer << " " << c.threads;
+    }
+}
+
 // Feeds frames of a cost until the probe decides; its verdict.
 ProbeVerdict Probe(QualityProbe& probe, double ms, int frames) {
     for (int i = 0; i < frames; ++i) {
