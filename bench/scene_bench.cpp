@@ -4,6 +4,7 @@
 // it, and with it its collider, in steps of 1/64 of its growth). Every frame carries the bots walking their rounds, the
 // sky cycle and the world props; one variant walks in the rain (the rain's particles simulated every
 // frame).
+#include "BenchGarden.h"
 #include "content/GameScenes.h"
 #include "garden/FruitGrowth.h"
 #include "garden/SeedGrowth.h"
@@ -41,17 +42,7 @@ struct Game {
     }
     /// Plants a grid of reusable seeds on the unlocked plots (they grow into plants with fruit slots).
     void PlantGarden(int perSide, int growFrames = 60 * 40) {
-        Transform* root = SaveSystem::Instance ? SaveSystem::Instance->root.Get() : nullptr;
-        const Item* item = InventoryManager::Instance ? InventoryManager::Instance->GetItemDefinition("Strawberry Seed") : nullptr;
-        if (!root || !item || !item->def.seed) return;
-        for (float plotX : {-6.0f, 6.0f}) {
-            for (int i = 0; i < perSide; ++i) {
-                for (int j = 0; j < perSide; ++j) {
-                    const Vec3 at(plotX - 4.0f + 8.0f * i / (perSide - 1), 0.08f, 10.0f + 8.0f * j / (perSide - 1));
-                    Instantiate(*item->def.seed, at, Quat::identity, root);
-                }
-            }
-        }
+        bench::PlantStrawberryGrid(perSide);
         runtime->Step(growFrames);  // grown into plants with their fruit
     }
     std::unique_ptr<LogCapture> quiet;

@@ -7,6 +7,7 @@
 //       --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true  (one line)
 // Measured on a software renderer (llvmpipe) the wall time is mostly the rasteriser's other
 // threads and swings widely; the CPU column (the game's own thread) is the steadier figure.
+#include "BenchGarden.h"
 #include "bots/BotBehavior.h"
 #include "content/GameScenes.h"
 #include "items/InventoryManager.h"
@@ -67,17 +68,7 @@ private:
 // Plants a grid of reusable seeds on the two unlocked plots, 2 x perSide x perSide, and lets them
 // grow into plants with fruit (as the headless scene benchmark does).
 void PlantGarden(Runtime& runtime, int perSide) {
-    Transform* root = SaveSystem::Instance ? SaveSystem::Instance->root.Get() : nullptr;
-    const Item* item = InventoryManager::Instance ? InventoryManager::Instance->GetItemDefinition("Strawberry Seed") : nullptr;
-    if (!root || !item || !item->def.seed) return;
-    for (float plotX : {-6.0f, 6.0f}) {
-        for (int i = 0; i < perSide; ++i) {
-            for (int j = 0; j < perSide; ++j) {
-                const Vec3 at(plotX - 4.0f + 8.0f * i / (perSide - 1), 0.08f, 10.0f + 8.0f * j / (perSide - 1));
-                Instantiate(*item->def.seed, at, Quat::identity, root);
-            }
-        }
-    }
+    bench::PlantStrawberryGrid(perSide);
     runtime.Step(60 * 40);
 }
 

@@ -30,14 +30,7 @@ protected:
         Screen::SetSize(1280, 720);
         SkipFirstRunGuide(folder.Path());
         ForgetRealGame();
-        LaunchOptions o;
-        o.profileFolder = folder.Path();
-        o.headless = true;
-        o.logToFile = false;
-        o.skipStartup = true;
-        o.noAds = true;
-        o.seed = 5;
-        launch = std::make_unique<GameLaunch>(o);
+        launch = std::make_unique<GameLaunch>(TestLaunch(folder.Path(), {.noAds = true}));
         EXPECT_TRUE(launch->Start());
         launch->runtime().Step(3);
         camera = CameraController::Instance.Get();

@@ -23,12 +23,7 @@ TEST(NameTagSceneTest, EveryBotWearsAnOutlinedTagSizedForTheCamera) {
     Screen::SetSize(1280, 720);
     ::verdant::testing::TempFolder folder;
     SceneManager::ClearRegistry();
-    LaunchOptions o;
-    o.profileFolder = folder.Path();
-    o.headless = true;
-    o.logToFile = false;
-    o.skipStartup = true;
-    o.seed = 11;
+    const LaunchOptions o = TestLaunch(folder.Path(), {.seed = 11});
     {
         GameLaunch launch(o);
         HeadlessScriptDriver driver(launch);

@@ -10,6 +10,7 @@
 #include "platform/random/Random.h"
 #include "platform/render/Screen.h"
 #include "platform/ui/UI.h"
+#include "support/RealGame.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -32,13 +33,7 @@ Greeted ComeBack(const std::string& timestamp, int seeds = 2, const std::string&
     Screen::SetSize(1280, 720);
     SceneManager::ClearRegistry();
     ::verdant::testing::TempFolder folder;
-    LaunchOptions o;
-    o.profileFolder = folder.Path();
-    o.headless = true;
-    o.logToFile = false;
-    o.skipStartup = true;
-    o.noAds = true;
-    o.seed = 5;
+    const LaunchOptions o = TestLaunch(folder.Path(), {.noAds = true});
     Greeted greeted;
     std::ostringstream out;
     {

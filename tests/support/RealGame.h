@@ -48,12 +48,9 @@ inline void ForgetRealGame() {
     Random::ClearQueuedRolls();
 }
 
-/// Plays script on a fresh start of the game on the profile at folder, quits it, and returns what the
-/// script printed; status gets the script's exit status.
-inline std::string PlayRealGame(const std::string& folder, const std::string& script, const RealGameOptions& options,
-                                int& status) {
-    if (options.pastGuide) SkipFirstRunGuide(folder);
-    SceneManager::ClearRegistry();  // the game registers its scenes at every start
+/// The launch options of a headless test start of the real game on the profile at folder (no log
+/// file, no start-up screen).
+inline LaunchOptions TestLaunch(const std::string& folder, const RealGameOptions& options) {
     LaunchOptions o;
     o.profileFolder = folder;
     o.headless = true;
@@ -62,6 +59,16 @@ inline std::string PlayRealGame(const std::string& folder, const std::string& sc
     o.touch = options.touch;
     o.noAds = options.noAds;
     o.seed = options.seed;
+    return o;
+}
+
+/// Plays script on a fresh start of the game on the profile at folder, quits it, and returns what the
+/// script printed; status gets the script's exit status.
+inline std::string PlayRealGame(const std::string& folder, const std::string& script, const RealGameOptions& options,
+                                int& status) {
+    if (options.pastGuide) SkipFirstRunGuide(folder);
+    SceneManager::ClearRegistry();  // the game registers its scenes at every start
+    const LaunchOptions o = TestLaunch(folder, options);
     std::ostringstream out;
     {
         GameLaunch launch(o);

@@ -11,6 +11,20 @@ namespace {
 
 class SceneLookTest : public test::GlRendererFixture {
 protected:
+    // Width in pixels of what is lit (red above 128) on the frame: from its leftmost to its rightmost column.
+    int LitSpan() const {
+        int lo = width, hi = -1;
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                if (Pixel(x, y).r > 128) {
+                    lo = std::min(lo, x);
+                    hi = std::max(hi, x);
+                }
+            }
+        }
+        return hi - lo;
+    }
+
     // Average brightness (0..255) of the pixels in rows [y0, y1).
     double Brightness(int y0, int y1) const {
         double sum = 0.0;
@@ -243,23 +257,11 @@ TEST_F(SceneLookTest, WorldTextFacesTheCamera) {
     EXPECT_GT(lit, 100) << "glyphs around the anchor";
     EXPECT_EQ(renderer->stats().glyphs, 4);
     // Seen from the side it still faces the camera: as wide on screen as from the front.
-    auto span = [&]() {
-        int lo = width, hi = -1;
-        for (int y = 0; y < height; ++y) {
-            for (int x = 0; x < width; ++x) {
-                if (Pixel(x, y).r > 128) {
-                    lo = std::min(lo, x);
-                    hi = std::max(hi, x);
-                }
-            }
-        }
-        return hi - lo;
-    };
-    int side = span();
+    int side = LitSpan();
     camera.transform().SetPosition(Vec3(0.0f, 1.0f, -std::sqrt(34.0f)));
     camera.transform().LookAt(Vec3::zero);
     Draw();
-    EXPECT_NEAR(span(), side, 3);
+    EXPECT_NEAR(LitSpan(), side, 3);
 }
 
 TEST_F(SceneLookTest, PaintedWorldTextLiesOnItsObjectAndHidesFromBehind) {
@@ -273,27 +275,15 @@ TEST_F(SceneLookTest, PaintedWorldTextLiesOnItsObjectAndHidesFromBehind) {
     label.anchor = TextAnchor::MiddleCenter;
     label.color = Color::white;
     label.faceCamera = false;
-    auto span = [&]() {
-        int lo = width, hi = -1;
-        for (int y = 0; y < height; ++y) {
-            for (int x = 0; x < width; ++x) {
-                if (Pixel(x, y).r > 128) {
-                    lo = std::min(lo, x);
-                    hi = std::max(hi, x);
-                }
-            }
-        }
-        return hi - lo;
-    };
     Draw();
     EXPECT_EQ(renderer->stats().glyphs, 5);
-    const int front = span();
+    const int front = LitSpan();
     EXPECT_GT(front, 20);
     // From 60 degrees aside it is foreshortened like paint, not turned toward the camera.
     camera.transform().SetPosition(Vec3(5.0f * std::sin(1.047f), 0.0f, -5.0f * std::cos(1.047f)));
     camera.transform().LookAt(Vec3::zero);
     Draw();
-    EXPECT_LT(span(), front * 0.7f);
+    EXPECT_LT(LitSpan(), front * 0.7f);
     // From behind: nothing.
     camera.transform().SetPosition(Vec3(0.0f, 0.0f, 5.0f));
     camera.transform().LookAt(Vec3::zero);
