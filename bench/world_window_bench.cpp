@@ -24,6 +24,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -75,7 +76,8 @@ void PlantGarden(Runtime& runtime, int perSide) {
 // One measured run of the garden view: world (bit 0 bots, bit 1 rain), the quality level, whether
 // each pass is waited for (pass times then include the rasteriser's drawing), and a garden of
 // 2 x garden x garden plants (0: the fresh profile's).
-void RunGardenView(benchmark::State& state, int world, QualityLevel quality, bool finish, int garden) {
+void RunGardenView(benchmark::State& state, int world, QualityLevel quality, bool finish, int garden,
+                   float viewScale = 1.0f) {
     Stage& stage = Stage::Get();
     if (!stage.context) {
         state.SkipWithError(stage.error.c_str());
@@ -100,6 +102,7 @@ void RunGardenView(benchmark::State& state, int world, QualityLevel quality, boo
     options.msaaSamples = quality == QualityLevel::High ? 0 : options.msaaSamples;
     options.quality = quality;
     options.finishPasses = finish;
+    options.viewScale = viewScale;
     GlRenderer renderer(options);
     for (int i = 0; i < 5; ++i) {  // uploads and first-frame work out of the way
         runtime->Step();
@@ -157,7 +160,8 @@ void RunGardenView(benchmark::State& state, int world, QualityLevel quality, boo
         renderer.SaveScreenshot(std::string(dir) + "/" + std::string(QualityName(quality)) + "_world" +
                                 std::to_string(world) + (garden > 0 ? "_garden" : "") + ".png");
     }
-    state.SetLabel(std::string(QualityName(quality)) + ", " + (bots ? "bots walking" : "no bots") +
+    std::string scaled = viewScale != 1.0f ? ", view at " + std::to_string(std::lround(100.0f * viewScale)) + " % of the level's" : "";
+    state.SetLabel(std::string(QualityName(quality)) + scaled + ", " + (bots ? "bots walking" : "no bots") +
                    (rain ? ", rain" : ", clear day") + (garden > 0 ? ", big garden" : "") +
                    (finish ? ", passes waited for" : ""));
     runtime.reset();
@@ -178,6 +182,14 @@ void BM_GardenViewQuality(benchmark::State& state) {
     RunGardenView(state, 1, static_cast<QualityLevel>(state.range(0)), state.range(1) != 0, 0);
 }
 BENCHMARK(BM_GardenViewQuality)->ArgNames({"quality", "finish"})->Args({0, 0})->Args({2, 0})->Args({0, 1})->Args({2, 1})
+    ->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+// Low with the 3D view stepped down as automatic quality does on a slow device: scale 80 gives 60 %
+// of the window, 67 50 % (the floor), 53 40 % (the floor with a few rasteriser threads).
+void BM_GardenViewLowScaled(benchmark::State& state) {
+    RunGardenView(state, 1, QualityLevel::Low, state.range(1) != 0, 0, static_cast<float>(state.range(0)) / 100.0f);
+}
+BENCHMARK(BM_GardenViewLowScaled)->ArgNames({"scale", "finish"})->ArgsProduct({{80, 67, 53}, {0, 1}})
     ->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 // The big garden (2 x 22 x 22 = 968 plants with their fruit) in the garden view at Low.

@@ -281,6 +281,7 @@ void GlRenderer::DrawFrame(World& world, int w, int h) {
     ++ctx.frame;
     ctx.profile = ProfileFor(impl->level, ctx.options);
     if (impl->automatic && impl->level == QualityLevel::Low) ScaleView(ctx.profile, impl->lowScale);
+    if (ctx.options.viewScale != 1.0f) ScaleView(ctx.profile, ctx.options.viewScale);
     ctx.stats.quality = impl->level;
 
     auto tCollect = Clock::now();
