@@ -1,5 +1,7 @@
 #include "bots/NameTag.h"
 
+#include "bots/NameTagCrowd.h"
+
 #include "platform/render/Camera.h"
 
 #include <algorithm>
@@ -50,8 +52,14 @@ void NameTag::Fit(Vec3 cameraPosition, float fieldOfViewDegrees) {
     tag.SetLocalPosition(at);
 }
 
+void NameTag::OnEnable() { world().GetOrAddService<NameTagCrowd>().Add(*this); }
+
+void NameTag::OnDisable() { world().GetOrAddService<NameTagCrowd>().Remove(*this); }
+
 void NameTag::LateUpdate() {
-    if (const Camera* camera = Camera::main()) Fit(camera->transform().position(), camera->fieldOfView);
+    if (const Camera* camera = Camera::main()) {
+        world().GetOrAddService<NameTagCrowd>().ArrangeOnce(Time::frameCount(), *camera, Time::deltaTime());
+    }
 }
 
 }  // namespace verdant

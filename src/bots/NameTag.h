@@ -32,17 +32,20 @@ struct NameTagSizing {
     float ViewShareAt(float distance, float fieldOfViewDegrees, float scale) const;
 };
 
-/// Sizes and fades a name tag for the main camera every frame. Sits on the bot (which stays active);
+/// Sizes and fades a name tag for the main camera every frame, with the world's other tags (NameTagCrowd). Sits on the bot (which stays active);
 /// the tag is a child text, hidden (not deactivated, so its name stays) while too far to show.
 class NameTag : public Component {
 public:
     Ref<TextMesh> label;       ///< the tag
     NameTagSizing sizing;      ///< the rule
     float baseHeight = 0.0f;   ///< height of the tag's lower edge over this object, metres
+    float crowdAlpha = 1.0f;   ///< strength left by nearer tags in front of this one (see NameTagCrowd)
 
-    /// Sizes the tag for a camera at cameraPosition.
+    /// Sizes the tag for a camera at cameraPosition (at full strength: the crowd dims it after).
     void Fit(Vec3 cameraPosition, float fieldOfViewDegrees);
 
+    void OnEnable() override;
+    void OnDisable() override;
     void LateUpdate() override;
 };
 

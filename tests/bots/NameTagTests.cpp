@@ -1,10 +1,14 @@
 // Name tags over the bots: the sizing rule keeps a tag's lettering at a readable height on screen
 // across the distances a player sees bots at, shrinks it again only past its cap, fades it out far
-// away; the component lifts a grown tag clear of the head and hides (without deactivating) a far one.
+// away; the component lifts a grown tag clear of the head and hides (without deactivating) a far one;
+// the crowd dims a tag behind a nearer one on screen.
 #include "BotFixture.h"
+#include "bots/NameTagCrowd.h"
 
 #include "bots/BotNameGenerator.h"
 #include "bots/NameTag.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Screen.h"
 #include "platform/render/TextMesh.h"
 
 namespace verdant::test {
@@ -79,6 +83,74 @@ TEST_F(BotTest, ATagGrowsClearOfTheHeadAndHidesFarWithoutLosingItsObject) {
     tag.Fit(Vec3(0.0f, 2.0f, -5.0f), 60.0f);
     EXPECT_TRUE(text.enabled()) << "back when the camera comes near";
     EXPECT_EQ(text.color.a, 1.0f);
+}
+
+// Three tags seen from the origin along +z: "Near" at 10 m, "Behind" straight behind it at 20 m and
+// "Aside" at 20 m well to the right. The crowd is driven by hand, frame by frame.
+class NameTagCrowdTest : public BotTest {
+protected:
+    NameTagCrowdTest() {
+        Screen::SetSize(1280, 720);
+        GameObject& eye = world.CreateObject("Camera");
+        eye.SetTag("MainCamera");
+        camera = &eye.AddComponent<Camera>();
+        camera->fieldOfView = 60.0f;
+    }
+
+    TextMesh& Tag(const char* name, Vec3 at) {
+        GameObject& bot = world.CreateObject(name);
+        bot.transform().SetPosition(at);
+        GameObject& label = world.CreateObject("NameLabel", &bot.transform());
+        TextMesh& text = label.AddComponent<TextMesh>();
+        text.text = name;
+        NameTag& tag = bot.AddComponent<NameTag>();
+        tag.label = &text;
+        return text;
+    }
+
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) world.GetOrAddService<NameTagCrowd>().Arrange(*camera, 1.0f / 60.0f);
+    }
+
+    Camera* camera = nullptr;
+};
+
+TEST_F(NameTagCrowdTest, ATagBehindANearerOneDimsAndComesBackWhenClear) {
+    TextMesh& nearTag = Tag("Near_Player", Vec3(0.0f, 0.0f, 10.0f));
+    TextMesh& behind = Tag("Behind_Player", Vec3(0.3f, 0.2f, 20.0f));
+    TextMesh& aside = Tag("Aside_Player", Vec3(8.0f, 0.0f, 20.0f));
+    const float dimmed = world.GetOrAddService<NameTagCrowd>().dimmedAlpha;
+
+    Frames(1);
+    EXPECT_LT(behind.color.a, 1.0f) << "starts to dim at once";
+    EXPECT_GT(behind.color.a, dimmed) << "but eases down";
+    Frames(30);
+    EXPECT_EQ(nearTag.color.a, 1.0f) << "the nearest reads in full";
+    EXPECT_NEAR(behind.color.a, dimmed, 1e-4f);
+    EXPECT_EQ(aside.color.a, 1.0f) << "a tag beside the others is not covered";
+    EXPECT_TRUE(behind.enabled()) << "dimmed, still drawn";
+
+    behind.transform().parent()->SetPosition(Vec3(-8.0f, 0.0f, 20.0f));
+    Frames(30);
+    EXPECT_EQ(behind.color.a, 1.0f) << "clear again";
+}
+
+TEST_F(NameTagCrowdTest, TagsSideBySideOrAtOneDistanceBothRead) {
+    // Two bots next to each other at one distance: their tags touch, neither is in front.
+    TextMesh& left = Tag("Left_Player", Vec3(-0.4f, 0.0f, 15.0f));
+    TextMesh& right = Tag("Right_Player", Vec3(0.4f, 0.0f, 15.2f));
+    // A tag behind the camera takes no part.
+    TextMesh& back = Tag("Back_Player", Vec3(0.0f, 0.0f, -5.0f));
+    Frames(30);
+    EXPECT_EQ(left.color.a, 1.0f);
+    EXPECT_EQ(right.color.a, 1.0f);
+    EXPECT_EQ(back.color.a, 1.0f);
+}
+
+TEST(NameTagCrowdGlyphsTest, CountsCharactersNotBytes) {
+    EXPECT_EQ(NameTagCrowd::GlyphCount(""), 0);
+    EXPECT_EQ(NameTagCrowd::GlyphCount("Mary_Pro"), 8);
+    EXPECT_EQ(NameTagCrowd::GlyphCount("Jos\xC3\xA9"), 4);
 }
 
 TEST(SignNameFitTest, LongNamesAreSetSmallerToStayOnTheBoard) {
