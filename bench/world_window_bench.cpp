@@ -157,6 +157,8 @@ void RunGardenView(benchmark::State& state, int world, QualityLevel quality, boo
     }
     // VERDANT_BENCH_SCREENSHOTS=DIR keeps each run's last frame there, to see what was measured.
     if (const char* dir = std::getenv("VERDANT_BENCH_SCREENSHOTS"); dir && *dir) {
+        renderer.CaptureNextFrame();
+        renderer.DrawFrame(runtime->world(), kWidth, kHeight);
         renderer.SaveScreenshot(std::string(dir) + "/" + std::string(QualityName(quality)) + "_world" +
                                 std::to_string(world) + (garden > 0 ? "_garden" : "") + ".png");
     }
