@@ -93,8 +93,8 @@ struct GlFrameStats {
     double prepareMs = 0.0;     ///< culling, batching and building instance and vertex data
     double submitMs = 0.0;      ///< issuing GL calls
     double driverDrawMs = 0.0;  ///< time spent inside draw calls (a software driver does its vertex work there)
-    double copyMs = 0.0;        ///< resolving and copying the frame to the window (a software driver waits there
-                                ///< for its rasteriser)
+    double copyMs = 0.0;        ///< resolving, scaling up by a copy and copying a kept frame to the window (a
+                                ///< software driver waits there for its rasteriser)
     double cpuMs = 0.0;         ///< the whole DrawFrame until its last GL call was issued (no finish, no swap)
 
     /// The renderer's own work: cpuMs without the driver's time in draw calls and frame copies.
