@@ -77,7 +77,7 @@ void PlantGarden(Runtime& runtime, int perSide) {
 // each pass is waited for (pass times then include the rasteriser's drawing), and a garden of
 // 2 x garden x garden plants (0: the fresh profile's).
 void RunGardenView(benchmark::State& state, int world, QualityLevel quality, bool finish, int garden,
-                   float viewScale = 1.0f) {
+                   float viewScale = 1.0f, bool keepFrames = false) {
     Stage& stage = Stage::Get();
     if (!stage.context) {
         state.SkipWithError(stage.error.c_str());
@@ -103,6 +103,7 @@ void RunGardenView(benchmark::State& state, int world, QualityLevel quality, boo
     options.quality = quality;
     options.finishPasses = finish;
     options.viewScale = viewScale;
+    options.drawToWindow = !keepFrames;
     GlRenderer renderer(options);
     for (int i = 0; i < 5; ++i) {  // uploads and first-frame work out of the way
         runtime->Step();
@@ -157,13 +158,15 @@ void RunGardenView(benchmark::State& state, int world, QualityLevel quality, boo
     }
     // VERDANT_BENCH_SCREENSHOTS=DIR keeps each run's last frame there, to see what was measured.
     if (const char* dir = std::getenv("VERDANT_BENCH_SCREENSHOTS"); dir && *dir) {
+        renderer.CaptureNextFrame();
+        renderer.DrawFrame(runtime->world(), kWidth, kHeight);
         renderer.SaveScreenshot(std::string(dir) + "/" + std::string(QualityName(quality)) + "_world" +
                                 std::to_string(world) + (garden > 0 ? "_garden" : "") + ".png");
     }
     std::string scaled = viewScale != 1.0f ? ", view at " + std::to_string(std::lround(100.0f * viewScale)) + " % of the level's" : "";
     state.SetLabel(std::string(QualityName(quality)) + scaled + ", " + (bots ? "bots walking" : "no bots") +
                    (rain ? ", rain" : ", clear day") + (garden > 0 ? ", big garden" : "") +
-                   (finish ? ", passes waited for" : ""));
+                   (keepFrames ? ", every frame kept and copied" : "") + (finish ? ", passes waited for" : ""));
     runtime.reset();
     SceneManager::ClearRegistry();
 }
@@ -191,6 +194,13 @@ void BM_GardenViewLowScaled(benchmark::State& state) {
 }
 BENCHMARK(BM_GardenViewLowScaled)->ArgNames({"scale", "finish"})->ArgsProduct({{80, 67, 53}, {0, 1}})
     ->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+// Low at 40 % as above with every frame drawn into the renderer's own frame and copied to the window
+// (what a screenshot frame costs, and every frame did before frames went straight to the window).
+void BM_GardenViewLowKeptFrame(benchmark::State& state) {
+    RunGardenView(state, 1, QualityLevel::Low, state.range(0) != 0, 0, 0.53f, true);
+}
+BENCHMARK(BM_GardenViewLowKeptFrame)->ArgName("finish")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 // The big garden (2 x 22 x 22 = 968 plants with their fruit) in the garden view at Low.
 void BM_BigGardenView(benchmark::State& state) {

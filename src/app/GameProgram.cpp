@@ -28,7 +28,8 @@ namespace {
 volatile std::sig_atomic_t stopRequested = 0;
 void OnStopSignal(int) { stopRequested = 1; }
 
-// F12 and the script's screenshots save through the OpenGL renderer, which keeps the shown frame.
+// F12 saves through the OpenGL renderer, which reads the frame from the window's back buffer (the
+// loop asks before it swaps the buffers).
 ScreenshotWriter ScreenshotWriterFor(FrameRenderer* renderer) {
     auto* gl = dynamic_cast<GlRenderer*>(renderer);
     if (!gl) return {};

@@ -63,6 +63,9 @@ bool WindowedScriptDriver::Restart(bool kill) {
 std::string WindowedScriptDriver::Screenshot(const std::string& path) {
     auto* gl = dynamic_cast<GlRenderer*>(renderer.get());
     if (!gl) return "screenshots need the OpenGL renderer, which did not start";
+    // Frames go straight to the window, whose buffer is gone once shown: one more frame is kept.
+    gl->CaptureNextFrame();
+    if (!RunFrame()) return "could not draw a frame for the screenshot " + path;
     if (!gl->SaveScreenshot(path)) return "could not save a screenshot to " + path + " (no frame shown yet?)";
     return "";
 }

@@ -42,6 +42,25 @@ public:
     std::shared_ptr<const Font> font;
 };
 
+// Bits of the window framebuffer's depth or stencil buffer (0 when it has none).
+int WindowBufferBits(GLenum attachment, GLenum sizeName) {
+    GLint type = GL_NONE, bits = 0;
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, attachment, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE, &type);
+    if (type != GL_NONE) glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, attachment, sizeName, &bits);
+    return bits;
+}
+
+// True when the current window's framebuffer has a 24-bit depth and an 8-bit stencil buffer, as the
+// 3D passes draw with.
+bool WindowHasDepthStencil() {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    bool ok = WindowBufferBits(GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE) >= 24 &&
+              WindowBufferBits(GL_STENCIL, GL_FRAMEBUFFER_ATTACHMENT_STENCIL_SIZE) >= 8;
+    GLint sampleBuffers = 0;
+    glGetIntegerv(GL_SAMPLE_BUFFERS, &sampleBuffers);
+    return ok && sampleBuffers == 0;
+}
+
 }  // namespace
 
 struct GlRenderer::Impl {
@@ -59,6 +78,10 @@ struct GlRenderer::Impl {
     bool triedInit = false;
     bool initialized = false;
     bool hasFrame = false;
+    bool captureNext = false;           // the next frame is kept (CaptureNextFrame)
+    bool lastKept = false;              // the last frame is in ctx.targets' frame, not only in the window
+    int lastWidth = 0, lastHeight = 0;  // size of the last frame
+    bool windowDepth = false;           // the window's framebuffer has the depth and stencil the 3D view needs
 
     int errorChecks = 0;                // frames whose GL errors are looked at (see CheckErrors)
 
@@ -72,6 +95,7 @@ struct GlRenderer::Impl {
 
     float lowScale = 1.0f;              // the probe's render scale at Low, relative to Low's own
 
+    bool DrawsToWindow(int w, int h) const;
     void ChooseFromDevice();
     void DrawLess();
 
@@ -108,12 +132,24 @@ bool GlRenderer::Impl::EnsureInit() {
         return false;
     }
     glContext = SDL_GL_GetCurrentContext();
+    windowDepth = WindowHasDepthStencil();
     initialized = true;
     deviceName = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     if (automatic) ChooseFromDevice();
     Log::Debug(std::string("[GlRenderer] Drawing with ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) +
                " on " + reinterpret_cast<const char*>(glGetString(GL_RENDERER)) + ".");
     return true;
+}
+
+bool GlRenderer::Impl::DrawsToWindow(int w, int h) const {
+    if (!ctx.options.drawToWindow || captureNext) return false;
+    // Only a window exactly the frame's size: a caller drawing some other size (or into no window)
+    // gets a kept frame.
+    SDL_Window* window = SDL_GL_GetCurrentWindow();
+    if (!window) return false;
+    int dw = 0, dh = 0;
+    SDL_GL_GetDrawableSize(window, &dw, &dh);
+    return dw == w && dh == h;
 }
 
 void GlRenderer::Impl::ChooseFromDevice() {
@@ -290,7 +326,12 @@ void GlRenderer::DrawFrame(World& world, int w, int h) {
     const QualityProfile& q = ctx.profile;
     int sceneW = std::max(1, static_cast<int>(std::lround(w * q.renderScale)));
     int sceneH = std::max(1, static_cast<int>(std::lround(h * q.renderScale)));
-    if (!ctx.targets.Ensure(w, h, q.msaaSamples, sceneW, sceneH, q.edgeFilter)) return;
+    bool toWindow = impl->DrawsToWindow(w, h);
+    impl->captureNext = false;
+    if (!ctx.targets.Ensure(w, h, q.msaaSamples, sceneW, sceneH, q.edgeFilter, !toWindow, impl->windowDepth)) {
+        impl->hasFrame = false;
+        return;
+    }
     sceneW = ctx.targets.sceneWidth();
     sceneH = ctx.targets.sceneHeight();
 
@@ -372,6 +413,9 @@ void GlRenderer::DrawFrame(World& world, int w, int h) {
         ctx.textures.Sweep(ctx.frame);
     }
     impl->hasFrame = true;
+    impl->lastKept = ctx.targets.frameKept();
+    impl->lastWidth = w;
+    impl->lastHeight = h;
     impl->CheckErrors();
     ctx.stats.prepareMs = prepare;
     ctx.stats.cpuMs = MillisecondsSince(t0);
@@ -386,18 +430,26 @@ void GlRenderer::DrawFrame(World& world, int w, int h) {
 
 bool GlRenderer::ReadFrame(std::vector<Color32>& pixels, int& width, int& height) {
     GlContext& ctx = impl->ctx;
-    if (!impl->hasFrame || !ctx.targets.frameFbo()) return false;
-    width = ctx.targets.width();
-    height = ctx.targets.height();
+    if (!impl->hasFrame) return false;
+    width = impl->lastWidth;
+    height = impl->lastHeight;
     pixels.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, ctx.targets.frameFbo());
-    glReadBuffer(GL_COLOR_ATTACHMENT0);
+    if (impl->lastKept) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, ctx.targets.frameFbo());
+        glReadBuffer(GL_COLOR_ATTACHMENT0);
+    } else {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+        glReadBuffer(GL_BACK);
+    }
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     for (Color32& p : pixels) p.a = 255;  // the window shows no alpha
     return true;
 }
+
+void GlRenderer::CaptureNextFrame() { impl->captureNext = true; }
+bool GlRenderer::frameKept() const { return impl->hasFrame && impl->lastKept; }
 
 bool GlRenderer::SaveScreenshot(const std::string& pngPath) {
     std::vector<Color32> pixels;

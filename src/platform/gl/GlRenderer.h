@@ -8,8 +8,11 @@
 // the sun's shadow map (one map fitted around the camera's focus, texel-snapped so it does not
 // shimmer), the opaque batches (frustum-culled, one instanced draw per mesh+material), the sky,
 // outline rims, transparent batches, lines, particles and world text; then the UI canvases on top.
-// Everything is drawn into the renderer's own frame, which is copied to the window and kept for
-// screenshots (SaveScreenshot reads exactly what was shown).
+// The frame is drawn straight into the window's framebuffer (a scaled 3D view gets there by a
+// filtered copy or the edge filter's draw, a multisampled one by a resolve through a frame of the
+// renderer's). A frame asked for with CaptureNextFrame is drawn into the renderer's own frame instead,
+// copied to the window and kept, so that a screenshot taken after the window showed it reads exactly
+// what was shown.
 //
 // Materials: shader names starting with "Unlit" skip lighting; render queues from kAlphaTest cut
 // out below "_Cutoff" (0.5 when missing), from kTransparent they blend (in batch order, unsorted);
@@ -50,6 +53,7 @@ struct GlRendererOptions {
     bool automaticQuality = false;  ///< pick the level from the device and the first frames' cost instead
     bool finishPasses = false;      ///< wait for each pass, so pass times include the driver's drawing (measuring)
     float viewScale = 1.0f;         ///< multiplies the level's 3D render scale, as automatic quality's step-down does (measuring)
+    bool drawToWindow = true;       ///< draw into the window's framebuffer; false: every frame is kept (as CaptureNextFrame)
 };
 
 /// Time of each part of a frame in milliseconds: issuing its GL calls, and with finishPasses also
@@ -62,7 +66,7 @@ struct GlPassTimes {
     double effects = 0.0;      ///< lines, particles, world text
     double post = 0.0;         ///< multisample resolve, or scaling up and the edge filter
     double ui = 0.0;
-    double copy = 0.0;         ///< the frame to the window
+    double copy = 0.0;         ///< a kept frame to the window
 };
 
 /// What the last frame cost and did.
@@ -89,8 +93,8 @@ struct GlFrameStats {
     double prepareMs = 0.0;     ///< culling, batching and building instance and vertex data
     double submitMs = 0.0;      ///< issuing GL calls
     double driverDrawMs = 0.0;  ///< time spent inside draw calls (a software driver does its vertex work there)
-    double copyMs = 0.0;        ///< resolving and copying the frame to the window (a software driver waits there
-                                ///< for its rasteriser)
+    double copyMs = 0.0;        ///< resolving, scaling up by a copy and copying a kept frame to the window (a
+                                ///< software driver waits there for its rasteriser)
     double cpuMs = 0.0;         ///< the whole DrawFrame until its last GL call was issued (no finish, no swap)
 
     /// The renderer's own work: cpuMs without the driver's time in draw calls and frame copies.
@@ -109,11 +113,19 @@ public:
     /// Draws the world into the current context's window framebuffer of drawableWidth x drawableHeight
     /// (and keeps Screen's size equal to it, which cameras and canvases size themselves by).
     void DrawFrame(World& world, int drawableWidth, int drawableHeight) override;
+    /// Draws the next frame into a frame of the renderer's that outlives the window's buffer swap, so
+    /// that it can be read after it was shown (the frames after it go straight to the window again).
+    void CaptureNextFrame();
+    /// True when the last frame was kept (captured, or drawn with drawToWindow off or into a
+    /// framebuffer other than a window of its size).
+    bool frameKept() const;
     /// Writes what the last frame showed to a PNG file (top row first); false when there was no frame
-    /// or the file cannot be written.
+    /// or the file cannot be written. As ReadFrame.
     bool SaveScreenshot(const std::string& pngPath);
     /// Reads what the last frame showed: width x height pixels, row by row from the bottom row up
     /// (so pixel (x, y) is a screen point from the lower-left corner); false when there was no frame.
+    /// A frame drawn into the window is read from its back buffer, so only until the buffers are
+    /// swapped; a kept frame (see CaptureNextFrame) can be read until the next frame.
     bool ReadFrame(std::vector<Color32>& pixels, int& width, int& height);
 
     /// Counters and timings of the last frame.

@@ -71,6 +71,7 @@ void GlContext::Release() {
     }
     if (fontAtlas) glDeleteTextures(1, &fontAtlas);
     for (GlProgram* p : {&lit, &shadow, &sky, &outline, &unlit, &ui, &post}) p->Release();
+    for (GlProgram& p : uiKinds) p.Release();
     Abandon();
 }
 
@@ -83,6 +84,7 @@ void GlContext::Abandon() {
     targets.Abandon();
     shadowMap.Abandon();
     for (GlProgram* p : {&lit, &shadow, &sky, &outline, &unlit, &ui, &post}) p->Abandon();
+    for (GlProgram& p : uiKinds) p.Abandon();
     quadIndices = emptyVao = effectVao = uiVao = fontAtlas = 0;
     quadCapacity = 0;
     fontAtlasEdge = 0;

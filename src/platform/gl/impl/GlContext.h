@@ -50,6 +50,7 @@ struct GlContext {
     GlRendererOptions options;
     QualityProfile profile;   ///< what the frame's quality level turns on
     GlProgram lit, shadow, sky, outline, unlit, ui, post;
+    GlProgram uiKinds[6];     ///< the UI program's other kinds of quad (1 to 6; ui is kind 0, see UiPass)
     MeshCache meshes;
     TextureCache textures;
     RingBuffer instanceBuffer;

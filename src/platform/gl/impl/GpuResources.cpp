@@ -357,7 +357,8 @@ void RingBuffer::Abandon() {
 
 FrameTargets::~FrameTargets() { Release(); }
 
-bool FrameTargets::Ensure(int width, int height, int wantSamples, int sceneW, int sceneH, bool sceneTexture) {
+bool FrameTargets::Ensure(int width, int height, int wantSamples, int sceneW, int sceneH, bool sceneTexture,
+                          bool keepFrame, bool windowDepth) {
     GLint maxSamples = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
     int s = std::clamp(wantSamples, 0, static_cast<int>(maxSamples));
@@ -371,30 +372,38 @@ bool FrameTargets::Ensure(int width, int height, int wantSamples, int sceneW, in
     sceneW = std::clamp(sceneW, 1, width);
     sceneH = std::clamp(sceneH, 1, height);
     bool post = sceneTexture || sceneW != width || sceneH != height;
-    if (frame && width == w && height == h && s == samples && post == (postFbo != 0) &&
+    // A multisampled view resolves into a frame of the renderer's: a resolving blit needs the same
+    // colour format on both sides, which the window's framebuffer need not have. A full-size view
+    // drawn straight into the window needs the window's depth and stencil.
+    bool keep = keepFrame || s > 0 || (!post && !windowDepth);
+    if (made && width == w && height == h && s == samples && post == (postFbo != 0) && keep == (frame != 0) &&
         (!post || (sceneW == sw && sceneH == sh))) {
         return true;
     }
     Release();
+    made = true;
     w = width;
     h = height;
     sw = sceneW;
     sh = sceneH;
     samples = s;
     texture = post;
-    glGenFramebuffers(1, &frame);
-    glBindFramebuffer(GL_FRAMEBUFFER, frame);
-    glGenRenderbuffers(1, &frameColor);
-    glBindRenderbuffer(GL_RENDERBUFFER, frameColor);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, frameColor);
-    if (s == 0) {
-        glGenRenderbuffers(1, &frameDepth);
-        glBindRenderbuffer(GL_RENDERBUFFER, frameDepth);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, frameDepth);
+    bool ok = true;
+    if (keep) {
+        glGenFramebuffers(1, &frame);
+        glBindFramebuffer(GL_FRAMEBUFFER, frame);
+        glGenRenderbuffers(1, &frameColor);
+        glBindRenderbuffer(GL_RENDERBUFFER, frameColor);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, frameColor);
+        if (s == 0) {
+            glGenRenderbuffers(1, &frameDepth);
+            glBindRenderbuffer(GL_RENDERBUFFER, frameDepth);
+            glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, frameDepth);
+        }
+        ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     }
-    bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     if (ok && post) {
         glGenFramebuffers(1, &postFbo);
         glBindFramebuffer(GL_FRAMEBUFFER, postFbo);
@@ -444,6 +453,7 @@ void FrameTargets::Resolve() const {
 }
 
 void FrameTargets::Present() const {
+    if (!frame) return;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, frame);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);

@@ -155,31 +155,39 @@ private:
     int current = 0;
 };
 
-/// The frame's colour and depth targets: the 3D view and the full-size frame the UI is drawn on,
-/// which is then shown and read back for screenshots. The 3D view is drawn into the frame itself, into
-/// a multisampled target resolved into it, or (at a render scale, or for the edge filter) into a
-/// texture that a post pass draws into the frame.
+/// The frame's colour and depth targets: the 3D view and the full-size frame the UI is drawn on.
+/// The frame is either the window's own framebuffer (nothing to copy at the end) or, when it is kept
+/// (screenshots read it after the window was shown, a window without depth for a full-size view), a
+/// target of the renderer's that is then copied to the window. The 3D view is drawn into the frame
+/// itself, into a multisampled target resolved into a kept frame, or (at a render scale, or for the
+/// edge filter) into a texture that the post pass puts onto the frame.
 class FrameTargets {
 public:
     ~FrameTargets();
     /// Makes the targets: the frame w x h, the 3D view sceneW x sceneH with up to samples (0: none;
-    /// multisampling keeps the view at the frame's size), in a texture when sceneTexture or when the
-    /// view is smaller than the frame. False when the driver refuses them.
-    bool Ensure(int w, int h, int samples, int sceneW, int sceneH, bool sceneTexture);
+    /// multisampling keeps the view at the frame's size and the frame kept), in a texture when
+    /// sceneTexture or when the view is smaller than the frame. Without keepFrame the frame is the
+    /// window's framebuffer (which must be w x h; windowDepth: it has the depth and stencil a
+    /// full-size view needs, else such a view keeps the frame). False when the driver refuses them.
+    bool Ensure(int w, int h, int samples, int sceneW, int sceneH, bool sceneTexture, bool keepFrame = true,
+                bool windowDepth = false);
     /// Makes the targets w x h with up to samples and the 3D view drawn straight into them.
     bool Ensure(int width, int height, int wantSamples) { return Ensure(width, height, wantSamples, width, height, false); }
     /// The target the 3D view is drawn into.
     GLuint sceneFbo() const { return msaaFbo ? msaaFbo : postFbo ? postFbo : frame; }
-    /// The 3D view's texture for the post pass (0: the view is not in a texture).
+    /// The 3D view's framebuffer and texture for the post pass (0: the view is not in a texture).
+    GLuint sceneTextureFbo() const { return postFbo; }
     GLuint sceneTexture() const { return postColor; }
     /// Size of the 3D view in pixels.
     int sceneWidth() const { return postFbo ? sw : w; }
     int sceneHeight() const { return postFbo ? sh : h; }
-    /// The resolved frame.
+    /// The resolved frame (0: the window's framebuffer).
     GLuint frameFbo() const { return frame; }
+    /// True when the frame is the renderer's own target rather than the window's.
+    bool frameKept() const { return frame != 0; }
     /// Copies the multisampled view into the frame (nothing without multisampling).
     void Resolve() const;
-    /// Copies the frame to the window's framebuffer.
+    /// Copies a kept frame to the window's framebuffer (nothing when the frame is the window's).
     void Present() const;
     /// Size in pixels.
     int width() const { return w; }
@@ -192,6 +200,7 @@ public:
         w = h = sw = sh = 0;
         samples = -1;
         texture = false;
+        made = false;
     }
 
 private:
@@ -200,6 +209,7 @@ private:
     GLuint postFbo = 0, postColor = 0, postDepth = 0;  // postColor is a texture
     int w = 0, h = 0, sw = 0, sh = 0, samples = -1;
     bool texture = false;
+    bool made = false;  // the targets of the fields above exist (frame 0 may be the window's)
 };
 
 /// The sun's depth map, sampled with hardware comparison.

@@ -12,6 +12,19 @@ bool PostPass::Init(GlContext& ctx) {
 void PostPass::Draw(GlContext& ctx, bool edgeFilter) {
     const FrameTargets& t = ctx.targets;
     if (!t.sceneTexture()) return;
+    if (!edgeFilter) {
+        // A plain scale-up: the driver's own filtered copy beats a full-screen draw of the texture
+        // (a software rasteriser copies rows where it would shade every pixel).
+        // Like the multisample resolve, a copy the driver may wait in for its rasteriser: frame copies.
+        auto t0 = std::chrono::steady_clock::now();
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, t.sceneTextureFbo());
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, t.frameFbo());
+        glBlitFramebuffer(0, 0, t.sceneWidth(), t.sceneHeight(), 0, 0, t.width(), t.height(), GL_COLOR_BUFFER_BIT,
+                          GL_LINEAR);
+        glBindFramebuffer(GL_FRAMEBUFFER, t.frameFbo());
+        ctx.stats.copyMs += MillisecondsSince(t0);
+        return;
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, t.frameFbo());
     glViewport(0, 0, t.width(), t.height());
     glDisable(GL_DEPTH_TEST);

@@ -1,6 +1,7 @@
 // src/platform/gl/impl/PostPass.h
 // Puts a 3D view drawn into a texture (at a render scale, or for the edge filter) onto the full-size
-// frame before the UI is drawn over it.
+// frame before the UI is drawn over it: a filtered copy when it is only scaled up, a full-screen draw
+// when its edges are smoothed.
 #pragma once
 
 #include "platform/gl/impl/GlContext.h"
@@ -12,8 +13,8 @@ class PostPass {
 public:
     /// Looks up the post program's uniforms; false when it lacks them.
     bool Init(GlContext& ctx);
-    /// Draws the scene texture over the bound frame of ctx.targets (nothing when the view is not in a
-    /// texture), smoothing edges when edgeFilter.
+    /// Puts the scene texture onto the frame of ctx.targets and leaves that frame bound (nothing when
+    /// the view is not in a texture), smoothing edges when edgeFilter.
     void Draw(GlContext& ctx, bool edgeFilter);
 
 private:

@@ -354,13 +354,18 @@ void main() {
 }
 )";
 
+// The UI's quads. One program per kind of quad (UI_KIND, defined in front of the fragment stage
+// when the program is built; the plain flat colour without it), so that a software rasteriser, which
+// shades every branch of a shader for every pixel, pays only for what the quad needs: the inside of
+// a rounded panel is drawn as a plain quad, only its rim and corners compute the rounded edge.
+// Clipping happens on the CPU (the quads are cut to the visible rectangle), and pixels that come out
+// fully transparent blend to what was there, so no kind needs to discard.
 constexpr const char* kUiVertex = R"(
 layout(location = 0) in vec2 aPosition;  // screen pixels from the lower-left corner
 layout(location = 1) in vec2 aUv;        // texture uv, or atlas pixels for glyphs
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in vec2 aLocal;     // pixels from the shape's centre
-layout(location = 4) in vec4 aShape;     // half width, half height, corner radius or fill, mode
-layout(location = 5) in vec4 aClip;      // visible rectangle: x0, y0, x1, y1 in pixels
+layout(location = 4) in vec4 aShape;     // half width, half height, corner radius or fill, unused
 
 uniform vec2 uViewport;
 
@@ -368,24 +373,26 @@ out vec2 vUv;
 out vec4 vColor;
 out vec2 vLocal;
 flat out vec4 vShape;
-flat out vec4 vClip;
 
 void main() {
     vUv = aUv;
     vColor = aColor;
     vLocal = aLocal;
     vShape = aShape;
-    vClip = aClip;
     gl_Position = vec4(aPosition / uViewport * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
 
+// UI_KIND: 0 flat colour, 1 textured, 2 glyph, 3 rounded, 4 rounded textured, 5 radial fill,
+// 6 radial fill textured.
 constexpr const char* kUiFragment = R"(
+#ifndef UI_KIND
+#define UI_KIND 0
+#endif
 in vec2 vUv;
 in vec4 vColor;
 in vec2 vLocal;
 flat in vec4 vShape;
-flat in vec4 vClip;
 
 uniform sampler2D uTex;
 uniform sampler2D uAtlas;
@@ -393,31 +400,25 @@ uniform sampler2D uAtlas;
 layout(location = 0) out vec4 fragColor;
 
 void main() {
-    if (gl_FragCoord.x < vClip.x || gl_FragCoord.y < vClip.y || gl_FragCoord.x > vClip.z || gl_FragCoord.y > vClip.w) discard;
-    // mode: 0 rectangle, 1 glyph, 2 rounded rectangle, 3 radial fill; 8 more when textured.
-    float mode = vShape.w;
-    bool textured = mode > 7.5;
-    if (textured) mode -= 8.0;
     vec4 c = vColor;
-    if (mode > 0.5 && mode < 1.5) {
-        c.a *= texture(uAtlas, vUv / vec2(textureSize(uAtlas, 0))).r;
-    } else if (textured) {
-        c *= texture(uTex, vUv);
-    }
-    if (mode > 1.5 && mode < 2.5) {
-        vec2 halfSize = vShape.xy;
-        float r = min(vShape.z, min(halfSize.x, halfSize.y));
-        vec2 q = abs(vLocal) - halfSize + vec2(r);
-        float dist = length(max(q, vec2(0.0))) + min(max(q.x, q.y), 0.0) - r;
-        c.a *= clamp(0.5 - dist, 0.0, 1.0);
-    } else if (mode > 2.5) {
-        float a = atan(vLocal.x, vLocal.y);  // 0 straight up, growing clockwise
-        if (a < 0.0) a += 6.2831853;
-        float t = a / 6.2831853;
-        if (vShape.z < 0.0) t = 1.0 - t;
-        if (t > abs(vShape.z)) discard;
-    }
-    if (c.a <= 0.0) discard;
+#if UI_KIND == 2
+    c.a *= texture(uAtlas, vUv / vec2(textureSize(uAtlas, 0))).r;
+#elif UI_KIND == 1 || UI_KIND == 4 || UI_KIND == 6
+    c *= texture(uTex, vUv);
+#endif
+#if UI_KIND == 3 || UI_KIND == 4
+    vec2 halfSize = vShape.xy;
+    float r = min(vShape.z, min(halfSize.x, halfSize.y));
+    vec2 q = abs(vLocal) - halfSize + vec2(r);
+    float dist = length(max(q, vec2(0.0))) + min(max(q.x, q.y), 0.0) - r;
+    c.a *= clamp(0.5 - dist, 0.0, 1.0);
+#elif UI_KIND == 5 || UI_KIND == 6
+    float a = atan(vLocal.x, vLocal.y);  // 0 straight up, growing clockwise
+    if (a < 0.0) a += 6.2831853;
+    float t = a / 6.2831853;
+    if (vShape.z < 0.0) t = 1.0 - t;
+    if (t > abs(vShape.z)) c.a = 0.0;
+#endif
     fragColor = c;
 }
 )";

@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <string>
 
 namespace verdant {
 
@@ -31,9 +33,25 @@ Rect Offset(const Rect& r, Vec2 d) { return Rect(r.x + d.x, r.y + d.y, r.width, 
 }  // namespace
 
 bool UiPass::Init(GlContext& ctx) {
-    viewport = ctx.ui.Location("uViewport");
-    tex = ctx.ui.Location("uTex");
-    atlas = ctx.ui.Location("uAtlas");
+    const ShaderSource* source = FindShaderSource("ui");
+    if (!source) return false;
+    GlslDialect dialect = CurrentDialect();
+    for (int kind = 1; kind < kKinds; ++kind) {
+        std::string fragment = "#define UI_KIND " + std::to_string(kind) + "\n" + source->fragment;
+        if (!ctx.uiKinds[kind - 1].Build(ShaderSource{source->name, source->vertex, fragment.c_str()}, dialect)) {
+            return false;  // logged by Build
+        }
+    }
+    for (int kind = 0; kind < kKinds; ++kind) {
+        GlProgram& program = Program(kind, ctx);
+        viewport[kind] = program.Location("uViewport");
+        if (viewport[kind] < 0) return false;
+        program.Use();
+        // Samplers a kind does not read are optimised away (location -1), which SetUniform ignores.
+        SetUniform(program.Location("uTex"), 0);
+        SetUniform(program.Location("uAtlas"), 1);
+    }
+    glUseProgram(0);
     glGenVertexArrays(1, &ctx.uiVao);
     glBindVertexArray(ctx.uiVao);
     ctx.uiVertices.Upload(GL_ARRAY_BUFFER, nullptr, 0);
@@ -47,49 +65,151 @@ bool UiPass::Init(GlContext& ctx) {
     attrib(2, 4, GL_UNSIGNED_BYTE, true, offsetof(Vertex, color));
     attrib(3, 2, GL_FLOAT, false, offsetof(Vertex, local));
     attrib(4, 4, GL_FLOAT, false, offsetof(Vertex, shape));
-    attrib(5, 4, GL_FLOAT, false, offsetof(Vertex, clip));
     ctx.EnsureQuadIndices(1024);
     glBindVertexArray(0);
-    return viewport >= 0;
+    return true;
 }
+
+GlProgram& UiPass::Program(int kind, GlContext& ctx) const { return kind == 0 ? ctx.ui : ctx.uiKinds[kind - 1]; }
 
 void UiPass::Quad(const Rect& r, const Rect& uv, Color c, const Shape& s, const Rect& shapeRect) {
     if (r.width == 0.0f || r.height == 0.0f || c.a <= 0.0f) return;
+    // Cut to the visible rectangle: every attribute is linear across the quad, so the cut quad shades
+    // its pixels as the whole one would.
+    float x0 = std::max(std::min(r.xMin(), r.xMax()), clip[0]);
+    float x1 = std::min(std::max(r.xMin(), r.xMax()), clip[2]);
+    float y0 = std::max(std::min(r.yMin(), r.yMax()), clip[1]);
+    float y1 = std::min(std::max(r.yMin(), r.yMax()), clip[3]);
+    if (x1 <= x0 || y1 <= y0) return;
+    // Corners left where they were keep their uv exactly.
+    auto u = [&](float x) {
+        return x == r.xMin() ? uv.xMin() : x == r.xMax() ? uv.xMax() : uv.x + (x - r.x) / r.width * uv.width;
+    };
+    auto v = [&](float y) {
+        return y == r.yMin() ? uv.yMin() : y == r.yMax() ? uv.yMax() : uv.y + (y - r.y) / r.height * uv.height;
+    };
     Color32 b = Color32::FromColor(c);
     Vec2 centre = shapeRect.center();
-    float shape[4] = {0.5f * std::abs(shapeRect.width), 0.5f * std::abs(shapeRect.height), s.param,
-                      s.mode + (s.textured ? 8.0f : 0.0f)};
-    auto put = [&](float x, float y, float u, float v) {
-        vertices.push_back(Vertex{{x, y}, {u, v}, {b.r, b.g, b.b, b.a}, {x - centre.x, y - centre.y},
-                                  {shape[0], shape[1], shape[2], shape[3]}, {clip[0], clip[1], clip[2], clip[3]}});
+    float shape[4] = {0.5f * std::abs(shapeRect.width), 0.5f * std::abs(shapeRect.height), s.param, 0.0f};
+    auto make = [&](float x, float y) {
+        return Vertex{{x, y}, {u(x), v(y)}, {b.r, b.g, b.b, b.a}, {x - centre.x, y - centre.y},
+                      {shape[0], shape[1], shape[2], shape[3]}};
     };
-    put(r.xMin(), r.yMin(), uv.xMin(), uv.yMin());
-    put(r.xMax(), r.yMin(), uv.xMax(), uv.yMin());
-    put(r.xMax(), r.yMax(), uv.xMax(), uv.yMax());
-    put(r.xMin(), r.yMax(), uv.xMin(), uv.yMax());
+    int kind = s.mode < 0.5f ? (s.textured ? 1 : 0)
+             : s.mode < 1.5f ? 2
+             : s.mode < 2.5f ? (s.textured ? 4 : 3)
+                             : (s.textured ? 6 : 5);
+    const Vertex quad[4] = {make(x0, y0), make(x1, y0), make(x1, y1), make(x0, y1)};
+    Add(kind, Rect(x0, y0, x1 - x0, y1 - y0), quad);
 }
 
-void UiPass::UseTexture(GLuint texture, GlContext& ctx) {
-    if (texture == boundTexture) return;
-    Flush(ctx);
-    boundTexture = texture;
+void UiPass::RoundedQuad(const Rect& r, const Rect& uv, Color c, const Shape& s) {
+    // Only pixels on the outermost ring or in a corner square can be less than fully inside; the rest
+    // is a plain quad (the rounded shading gives it full coverage, so it looks the same).
+    float hw = 0.5f * r.width, hh = 0.5f * r.height;
+    float radius = std::min(s.param, std::min(hw, hh));
+    float a = std::max(radius, 1.0f);
+    if (!(hw > 0.0f && hh > 0.0f) || 2.0f * a + 1.0f >= r.width || 2.0f * a + 1.0f >= r.height) {
+        Quad(r, uv, c, s, r);
+        return;
+    }
+    const float xs[6] = {r.xMin(), r.xMin() + 1.0f, r.xMin() + a, r.xMax() - a, r.xMax() - 1.0f, r.xMax()};
+    const float ys[6] = {r.yMin(), r.yMin() + 1.0f, r.yMin() + a, r.yMax() - a, r.yMax() - 1.0f, r.yMax()};
+    auto texel = [&](float x, float y) {
+        return Vec2(x == r.xMin() ? uv.xMin() : x == r.xMax() ? uv.xMax() : uv.x + (x - r.x) / r.width * uv.width,
+                    y == r.yMin() ? uv.yMin() : y == r.yMax() ? uv.yMax() : uv.y + (y - r.y) / r.height * uv.height);
+    };
+    Shape plain = s;
+    plain.mode = 0.0f;
+    // One cell of the grid, from column i0 to i1 and row j0 to j1.
+    auto cell = [&](int i0, int i1, int j0, int j1, const Shape& shape) {
+        Vec2 lo = texel(xs[i0], ys[j0]), hi = texel(xs[i1], ys[j1]);
+        Quad(Rect(xs[i0], ys[j0], xs[i1] - xs[i0], ys[j1] - ys[j0]), Rect(lo.x, lo.y, hi.x - lo.x, hi.y - lo.y), c,
+             shape, r);
+    };
+    cell(0, 5, 0, 1, s);  // the outer ring: bottom and top rows, left and right columns
+    cell(0, 5, 4, 5, s);
+    cell(0, 1, 1, 4, s);
+    cell(4, 5, 1, 4, s);
+    cell(1, 2, 1, 2, s);  // the corner squares inside the ring
+    cell(3, 4, 1, 2, s);
+    cell(1, 2, 3, 4, s);
+    cell(3, 4, 3, 4, s);
+    cell(2, 3, 1, 4, plain);  // the inside: a cross
+    cell(1, 2, 2, 3, plain);
+    cell(3, 4, 2, 3, plain);
+}
+
+void UiPass::Add(int kind, const Rect& quad, const Vertex (&v)[4]) {
+    // Glyphs read the atlas, flat quads nothing: only the other kinds keep to their texture.
+    GLuint tex = kind == 1 || kind == 4 || kind == 6 ? texture : 0;
+    auto overlaps = [&](const Rect& b) {
+        return quad.xMin() < b.xMax() && b.xMin() < quad.xMax() && quad.yMin() < b.yMax() && b.yMin() < quad.yMax();
+    };
+    // Back through the open batches to the last one of this kind and texture: the quad may join it
+    // when nothing drawn after it covers the quad's pixels.
+    constexpr size_t kLookBack = 32;
+    size_t join = batches.size();
+    for (size_t i = batches.size(), seen = 0; i-- > 0 && seen < kLookBack; ++seen) {
+        if (batches[i].kind == kind && batches[i].texture == tex) {
+            join = i;
+            break;
+        }
+        if (overlaps(batches[i].bounds)) break;
+    }
+    if (join == batches.size()) {
+        batches.push_back(Batch{kind, tex, quad, 0, 0});
+    } else {
+        Rect& b = batches[join].bounds;
+        float x0 = std::min(b.xMin(), quad.xMin()), y0 = std::min(b.yMin(), quad.yMin());
+        float x1 = std::max(b.xMax(), quad.xMax()), y1 = std::max(b.yMax(), quad.yMax());
+        b = Rect(x0, y0, x1 - x0, y1 - y0);
+    }
+    ++batches[join].quads;
+    quadBatch.push_back(static_cast<uint32_t>(join));
+    vertices.insert(vertices.end(), std::begin(v), std::end(v));
 }
 
 void UiPass::Flush(GlContext& ctx) {
     if (vertices.empty()) return;
     auto t0 = std::chrono::steady_clock::now();
-    size_t quads = vertices.size() / 4;
+    // Lay the quads out batch by batch, each batch keeping its quads' order.
+    size_t next = 0;
+    for (Batch& b : batches) {
+        b.first = next;
+        next += b.quads;
+    }
+    ordered.resize(vertices.size());
+    std::vector<size_t> fill(batches.size());
+    for (size_t i = 0; i < batches.size(); ++i) fill[i] = batches[i].first;
+    for (size_t q = 0; q < quadBatch.size(); ++q) {
+        std::copy_n(&vertices[q * 4], 4, &ordered[fill[quadBatch[q]]++ * 4]);
+    }
     glBindVertexArray(ctx.uiVao);
-    ctx.uiVertices.Upload(GL_ARRAY_BUFFER, vertices.data(), vertices.size() * sizeof(Vertex));
-    ctx.EnsureQuadIndices(quads);
+    ctx.uiVertices.Upload(GL_ARRAY_BUFFER, ordered.data(), ordered.size() * sizeof(Vertex));
+    ctx.EnsureQuadIndices(quadBatch.size());
     GLuint fontTexture = ctx.SyncFontAtlas();
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, fontTexture ? fontTexture : ctx.textures.White());
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, boundTexture ? boundTexture : ctx.textures.White());
-    TimedDraw(ctx.stats, [&] { glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_INT, nullptr); });
-    ++ctx.stats.uiDrawCalls;
+    int used = -1;
+    GLuint bound = ~0u;
+    for (const Batch& b : batches) {
+        if (b.kind != used) {
+            used = b.kind;
+            Program(used, ctx).Use();
+        }
+        if (b.texture && b.texture != bound) {
+            bound = b.texture;
+            glBindTexture(GL_TEXTURE_2D, bound);
+        }
+        const void* at = reinterpret_cast<const void*>(b.first * 6 * sizeof(uint32_t));
+        TimedDraw(ctx.stats, [&] { glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.quads * 6), GL_UNSIGNED_INT, at); });
+        ++ctx.stats.uiDrawCalls;
+    }
     vertices.clear();
+    quadBatch.clear();
+    batches.clear();
     ctx.stats.submitMs += MillisecondsSince(t0);
 }
 
@@ -99,10 +219,10 @@ void UiPass::Draw(World& world, int w, int h, GlContext& ctx, const SpriteResolv
     canvases->UpdateLayout();
     canvases->CollectElements(elements);
     if (elements.empty()) return;
-    ctx.ui.Use();
-    SetUniform(viewport, glm::vec2(static_cast<float>(w), static_cast<float>(h)));
-    SetUniform(tex, 0);
-    SetUniform(atlas, 1);
+    for (int kind = 0; kind < kKinds; ++kind) {
+        Program(kind, ctx).Use();
+        SetUniform(viewport[kind], glm::vec2(static_cast<float>(w), static_cast<float>(h)));
+    }
     glViewport(0, 0, w, h);
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
@@ -110,15 +230,16 @@ void UiPass::Draw(World& world, int w, int h, GlContext& ctx, const SpriteResolv
     glDisable(GL_STENCIL_TEST);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    boundTexture = 0;
     vertices.clear();
+    quadBatch.clear();
+    batches.clear();
     for (const UIElement& e : elements) {
         if (e.clipped) {
+            if (e.clipRect.width <= 0.0f || e.clipRect.height <= 0.0f) continue;
             clip[0] = e.clipRect.xMin();
             clip[1] = e.clipRect.yMin();
             clip[2] = e.clipRect.xMax();
             clip[3] = e.clipRect.yMax();
-            if (e.clipRect.width <= 0.0f || e.clipRect.height <= 0.0f) continue;
         } else {
             clip[0] = clip[1] = -1e9f;
             clip[2] = clip[3] = 1e9f;
@@ -155,8 +276,9 @@ void UiPass::DrawImage(const UIElement& e, const Image& img, Vec2 offset, Color 
     std::shared_ptr<Sprite> sprite = img.sprite.empty() || !resolve ? nullptr : resolve(img.sprite);
     Shape shape;
     Rect uv(0.0f, 0.0f, 1.0f, 1.0f);
+    texture = 0;
     if (sprite) {
-        UseTexture(ctx.textures.Get(sprite->texture(), ctx.frame, ctx.stats), ctx);
+        texture = ctx.textures.Get(sprite->texture(), ctx.frame, ctx.stats);
         shape.textured = true;
         uv = sprite->uvRect();
         if (img.preserveAspect && img.type != ImageType::Sliced && sprite->rect().height > 0.0f && r.height > 0.0f) {
@@ -174,7 +296,7 @@ void UiPass::DrawImage(const UIElement& e, const Image& img, Vec2 offset, Color 
         case ImageType::Rounded:
             shape.mode = 2.0f;
             shape.param = std::max(img.cornerRadius, 0.0f) * e.placement.scale.y;
-            Quad(r, uv, c, shape, r);
+            RoundedQuad(r, uv, c, shape);
             return;
         case ImageType::Filled: {
             float fill = Clamp01(img.fillAmount);
