@@ -204,6 +204,7 @@ void ScenePass::Prepare(const RenderScene& scene, const ViewInfo& view, const Sc
     const float pixelsAcross = 2.0f * view.pixelsPerUnit;
     const float farPixels = ctx.profile.farPixels, tinyPixels = ctx.profile.tinyPixels, cullPixels = ctx.profile.cullPixels;
     const bool sized = farPixels > 0.0f || tinyPixels > 0.0f || cullPixels > 0.0f;
+    const int coarser = std::max(ctx.profile.shadowCoarser, 0);
     for (const MeshGroup& mg : meshGroups) {
         size_t firstShadow = shadowData.size();
         for (auto& list : farShadowData) list.clear();
@@ -242,7 +243,9 @@ void ScenePass::Prepare(const RenderScene& scene, const ViewInfo& view, const Sc
                     }
                     bool big = halfSmallest <= 0.0f || reach >= halfSmallest;
                     if (casts && inst.castShadows && big && Inside(sun, box)) {
-                        std::vector<InstanceData>& into = far ? farShadowData[level - 1] : shadowData;
+                        int form = std::min(level + coarser, 2);
+                        while (form > 0 && !mg.forms[form]) --form;
+                        std::vector<InstanceData>& into = form > 0 ? farShadowData[form - 1] : shadowData;
                         into.emplace_back();
                         // No colour: a recoloured caster leaves the shadow map as it is.
                         Write(into.back(), inst.localToWorld, false, Color::white);
@@ -466,20 +469,27 @@ void ScenePass::DrawBatches(const ViewInfo& view, const SceneLighting& light, Gl
     glDepthMask(transparent ? GL_FALSE : GL_TRUE);
     Enable(GL_BLEND, transparent);
     if (transparent) glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    // A software rasteriser revalidates its state at each draw after a change, so what the draw
+    // before set already (a look's far forms follow the look; many looks share their settings) is
+    // not set again.
+    LookKey last;
+    GLuint lastTexture = 0;
+    bool first = true;
     for (const VisibleBatch& b : cameraBatches) {
         const Material& m = *b.material;
         if (Transparent(m) != transparent) continue;
-        SetUniform(lit.uvTransform, glm::vec4(m.mainTextureScale.x, m.mainTextureScale.y, m.mainTextureOffset.x,
-                                              m.mainTextureOffset.y));
-        SetUniform(lit.emission, m.HasProperty(kEmission) ? Rgb(m.GetColor(kEmission)) : glm::vec3(0.0f));
-        SetUniform(lit.unlit, m.shader.rfind("Unlit", 0) == 0 ? 1.0f : 0.0f);
-        float cutoff = -1.0f;
-        if (m.renderQueue >= RenderQueue::kAlphaTest && !transparent) {
-            cutoff = m.HasProperty(kCutoff) ? m.GetFloat(kCutoff) : 0.5f;
-        }
-        SetUniform(lit.alphaCutoff, cutoff);
-        Enable(GL_CULL_FACE, !(m.HasProperty(kCull) && m.GetFloat(kCull) == 0.0f));
-        glBindTexture(GL_TEXTURE_2D, ctx.textures.Get(m.mainTexture, ctx.frame, ctx.stats));
+        LookKey look = LookOf(nullptr, m);
+        GLuint texture = ctx.textures.Get(m.mainTexture, ctx.frame, ctx.stats);
+        look.texture = nullptr;  // the GL texture below stands for it
+        if (first || look.uvTransform != last.uvTransform) SetUniform(lit.uvTransform, look.uvTransform);
+        if (first || look.emission != last.emission) SetUniform(lit.emission, look.emission);
+        if (first || look.unlit != last.unlit) SetUniform(lit.unlit, look.unlit ? 1.0f : 0.0f);
+        if (first || look.cutoff != last.cutoff) SetUniform(lit.alphaCutoff, look.cutoff);
+        if (first || look.cull != last.cull) Enable(GL_CULL_FACE, look.cull);
+        if (first || texture != lastTexture) glBindTexture(GL_TEXTURE_2D, texture);
+        last = look;
+        lastTexture = texture;
+        first = false;
         DrawInstances(b, ctx, ctx.stats.meshDrawCalls, ctx.stats.triangles);
     }
     glDepthMask(GL_TRUE);

@@ -13,7 +13,8 @@
 //
 // Quality (ctx.profile): small objects can be left out of the shadow map, and the map can be kept
 // from the frame before when neither the casters, their meshes nor the sun's view changed. Objects
-// few pixels across on screen can draw their mesh's simplified far form, and specks be left out.
+// few pixels across on screen can draw their mesh's simplified far form, and specks be left out;
+// casters can draw a coarser form into the shadow map than on screen.
 #pragma once
 
 #include "platform/gl/impl/GlContext.h"
