@@ -252,6 +252,7 @@ void ScenePass::Prepare(const RenderScene& scene, const ViewInfo& view, const Sc
                     }
                 }
             }
+            FoldSmallForms(mg, instanceData.size() - first, instanceData, farData);
             int count = static_cast<int>(instanceData.size() - first);
             if (count > 0) {
                 cameraBatches.push_back(VisibleBatch{mg.forms[0], g.material, first, count, g.order});
@@ -269,6 +270,7 @@ void ScenePass::Prepare(const RenderScene& scene, const ViewInfo& view, const Sc
             }
         }
         const Material* m = lookGroups[static_cast<size_t>(mg.firstLook)].material;
+        FoldSmallForms(mg, shadowData.size() - firstShadow, shadowData, farShadowData);
         int shadowCount = static_cast<int>(shadowData.size() - firstShadow);
         if (shadowCount > 0) {
             shadowBatches.push_back(VisibleBatch{mg.forms[0], m, firstShadow, shadowCount, 0});
@@ -286,6 +288,24 @@ void ScenePass::Prepare(const RenderScene& scene, const ViewInfo& view, const Sc
     std::sort(cameraBatches.begin(), cameraBatches.end(),
               [](const VisibleBatch& a, const VisibleBatch& b) { return a.order < b.order; });
     if (shadows && ctx.profile.reuseShadowMap) shadowSignature = ShadowSignature(light, ctx);
+}
+
+void ScenePass::FoldSmallForms(const MeshGroup& mg, size_t meshCount, std::vector<InstanceData>& meshList,
+                               std::vector<InstanceData> (&farLists)[2]) {
+    auto triangles = [&](int level) { return static_cast<size_t>(mg.forms[level]->indexCount / 3); };
+    for (int level = 2; level >= 1; --level) {
+        std::vector<InstanceData>& list = farLists[level - 1];
+        if (list.empty()) continue;
+        int finer = level - 1;  // the next finer form that is drawn anyway
+        while (finer > 0 && farLists[finer - 1].empty()) --finer;
+        if (finer == 0 && meshCount == 0) continue;  // no draw to join: the form saves triangles for free
+        size_t saved = list.size() * (triangles(finer) - std::min(triangles(finer), triangles(level)));
+        if (saved >= kTrianglesPerDraw) continue;
+        std::vector<InstanceData>& into = finer > 0 ? farLists[finer - 1] : meshList;
+        into.insert(into.end(), list.begin(), list.end());
+        if (finer == 0) meshCount += list.size();
+        list.clear();
+    }
 }
 
 void ScenePass::GroupBatches(const RenderScene& scene, GlContext& ctx) {
