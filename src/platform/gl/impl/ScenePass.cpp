@@ -500,7 +500,6 @@ void ScenePass::DrawBatches(const ViewInfo& view, const SceneLighting& light, Gl
         if (Transparent(m) != transparent) continue;
         LookKey look = LookOf(nullptr, m);
         GLuint texture = ctx.textures.Get(m.mainTexture, ctx.frame, ctx.stats);
-        look.texture = nullptr;  // the GL texture below stands for it
         if (first || look.uvTransform != last.uvTransform) SetUniform(lit.uvTransform, look.uvTransform);
         if (first || look.emission != last.emission) SetUniform(lit.emission, look.emission);
         if (first || look.unlit != last.unlit) SetUniform(lit.unlit, look.unlit ? 1.0f : 0.0f);
