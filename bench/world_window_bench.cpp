@@ -208,5 +208,12 @@ void BM_BigGardenView(benchmark::State& state) {
 }
 BENCHMARK(BM_BigGardenView)->ArgName("quality")->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
+// The big garden at Low with the 3D view stepped down as automatic quality does (scale 67: 50 % of
+// the window, where the game settles on a software rasteriser).
+void BM_BigGardenViewLowScaled(benchmark::State& state) {
+    RunGardenView(state, 1, QualityLevel::Low, false, 22, static_cast<float>(state.range(0)) / 100.0f);
+}
+BENCHMARK(BM_BigGardenViewLowScaled)->ArgName("scale")->Arg(67)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
 }  // namespace
 }  // namespace verdant

@@ -45,9 +45,10 @@ QualityProfile ProfileFor(QualityLevel level, const GlRendererOptions& options) 
             p.edgeFilter = true;
             p.reuseShadowMap = true;
             p.shadowInterval = 2;
-            p.farPixels = 48.0f;
-            p.tinyPixels = 20.0f;
+            p.farPixels = 64.0f;
+            p.tinyPixels = 28.0f;
             p.cullPixels = 2.0f;
+            p.shadowCoarser = 1;
             break;
     }
     return p;

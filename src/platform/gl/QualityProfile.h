@@ -9,6 +9,10 @@
 // redraws that map only when a caster or the sun moved; objects a few dozen pixels across draw a
 // simplified mesh (see MeshSimplify.h), and specks of a pixel or two are not drawn. High is the full
 // picture of GlRendererOptions.
+// On the game's thread such a rasteriser pays for every triangle it is handed (clipping, setup and
+// binning, whether or not the triangle covers a pixel) far more than for its vertices: Low therefore
+// switches to the far forms sooner and draws each caster's shadow one form coarser than the caster
+// (a shadow in a 1,024-texel map, sampled once, shows no more than the coarser form's outline).
 // A device too slow even for Low (a software rasteriser on few cores) gets a smaller 3D view still.
 #pragma once
 
@@ -35,6 +39,7 @@ struct QualityProfile {
     float farPixels = 0.0f;         ///< objects fewer pixels across than this draw their mesh's far form (0: never)
     float tinyPixels = 0.0f;        ///< objects fewer pixels across than this draw the coarsest form (0: never)
     float cullPixels = 0.0f;        ///< objects fewer pixels across than this are not drawn at all (0: never)
+    int shadowCoarser = 0;          ///< casters draw this many forms coarser in the shadow map than on screen
 };
 
 /// Draws the 3D view at scale times the profile's render scale. A view scaled to 60 % or less loses

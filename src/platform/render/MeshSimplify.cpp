@@ -28,6 +28,53 @@ struct TriangleHash {
     }
 };
 
+// The coarsest stand-in: the eight faces between the middles of the six sides of the mesh's box,
+// each tip coloured (and mapped) as the vertex that reaches farthest that way, so a fruit keeps the
+// green of its leaves on top. Null for a flat mesh, whose tips would fold onto each other.
+MeshPtr Octahedron(const Mesh& mesh, bool normals, bool colors, bool uvs) {
+    const glm::vec3 centre(mesh.bounds.center), half(mesh.bounds.extents);
+    const float longest = std::max({half.x, half.y, half.z});
+    if (std::min({half.x, half.y, half.z}) < 0.02f * longest) return nullptr;
+    glm::vec3 tips[6];
+    size_t reach[6] = {0, 0, 0, 0, 0, 0};  // per tip: the vertex farthest that way
+    for (int axis = 0; axis < 3; ++axis) {
+        for (int side = 0; side < 2; ++side) {
+            int tip = axis * 2 + side;
+            float sign = side == 0 ? -1.0f : 1.0f;
+            tips[tip] = centre;
+            tips[tip][axis] += sign * half[axis];
+            for (size_t i = 1; i < mesh.positions.size(); ++i) {
+                if (sign * mesh.positions[i][axis] > sign * mesh.positions[reach[tip]][axis]) reach[tip] = i;
+            }
+        }
+    }
+    auto out = std::make_shared<Mesh>();
+    out->name = mesh.name + " (far)";
+    for (int x = 0; x < 2; ++x) {
+        for (int y = 2; y < 4; ++y) {
+            for (int z = 4; z < 6; ++z) {
+                int corner[3] = {x, y, z};
+                glm::vec3 a = tips[x], b = tips[y], c = tips[z];
+                glm::vec3 face = glm::normalize(glm::cross(b - a, c - a));
+                if (glm::dot(face, (a + b + c) / 3.0f - centre) < 0.0f) {  // turn it to face outward
+                    std::swap(corner[1], corner[2]);
+                    face = -face;
+                }
+                uint32_t first = static_cast<uint32_t>(out->positions.size());
+                for (int tip : corner) {
+                    out->positions.push_back(Vec3(tips[tip]));
+                    if (normals) out->normals.push_back(Vec3(face));
+                    if (colors) out->colors.push_back(mesh.colors[reach[tip]]);
+                    if (uvs) out->uvs.push_back(mesh.uvs[reach[tip]]);
+                }
+                out->AddTriangle(first, first + 1, first + 2);
+            }
+        }
+    }
+    out->RecalculateBounds();
+    return out;
+}
+
 }  // namespace
 
 MeshPtr SimplifiedMesh(const Mesh& mesh, int cells) {
@@ -96,6 +143,12 @@ MeshPtr SimplifiedMesh(const Mesh& mesh, int cells) {
     }
     if (out->indices.empty()) return nullptr;
     out->RecalculateBounds();
+    // Two cells a side still leave a fruit a score of slivers, each of which the rasteriser sets up
+    // although it covers a pixel or none, and pull its outline in towards the cells' middles: where
+    // the eight faces of the octahedron are fewer, they stand in (and keep the outline out at the box).
+    if (cells <= 2 && out->triangleCount() > 8) {
+        if (MeshPtr few = Octahedron(mesh, normals, colors, uvs)) return few;
+    }
     return out;
 }
 

@@ -4,7 +4,8 @@
 // triangles that fold to a line or a point, or repeat another, drop out; the rest are shaded flat.
 // Details smaller than a cell (a fruit's stem, a character's eyes, a fence's nails) vanish, the
 // silhouette stays within a cell of where it was. The renderer draws it for instances a few dozen
-// pixels tall, where the difference is a pixel or two.
+// pixels tall, where the difference is a pixel or two. The coarsest forms (two cells a side) become an
+// octahedron spanning the mesh's box where that has fewer triangles still.
 #pragma once
 
 #include "platform/render/Mesh.h"

@@ -18,7 +18,7 @@ constexpr uint64_t kUnusedFrames = 600;
 // Grid cells along a mesh's longest side for its far forms: far (a few dozen pixels across), a
 // plant or a fence section keeps its outline within a sixth of its size; tiny (a dozen pixels),
 // a fruit becomes a blob of its colour.
-constexpr int kFarCells[2] = {6, 2};
+constexpr int kFarCells[2] = {4, 2};
 
 struct Vertex {
     float position[3];

@@ -204,6 +204,7 @@ void ScenePass::Prepare(const RenderScene& scene, const ViewInfo& view, const Sc
     const float pixelsAcross = 2.0f * view.pixelsPerUnit;
     const float farPixels = ctx.profile.farPixels, tinyPixels = ctx.profile.tinyPixels, cullPixels = ctx.profile.cullPixels;
     const bool sized = farPixels > 0.0f || tinyPixels > 0.0f || cullPixels > 0.0f;
+    const int coarser = std::max(ctx.profile.shadowCoarser, 0);
     for (const MeshGroup& mg : meshGroups) {
         size_t firstShadow = shadowData.size();
         for (auto& list : farShadowData) list.clear();
@@ -242,13 +243,16 @@ void ScenePass::Prepare(const RenderScene& scene, const ViewInfo& view, const Sc
                     }
                     bool big = halfSmallest <= 0.0f || reach >= halfSmallest;
                     if (casts && inst.castShadows && big && Inside(sun, box)) {
-                        std::vector<InstanceData>& into = far ? farShadowData[level - 1] : shadowData;
+                        int form = std::min(level + coarser, 2);
+                        while (form > 0 && !mg.forms[form]) --form;
+                        std::vector<InstanceData>& into = form > 0 ? farShadowData[form - 1] : shadowData;
                         into.emplace_back();
                         // No colour: a recoloured caster leaves the shadow map as it is.
                         Write(into.back(), inst.localToWorld, false, Color::white);
                     }
                 }
             }
+            FoldSmallForms(mg, instanceData.size() - first, instanceData, farData);
             int count = static_cast<int>(instanceData.size() - first);
             if (count > 0) {
                 cameraBatches.push_back(VisibleBatch{mg.forms[0], g.material, first, count, g.order});
@@ -266,6 +270,7 @@ void ScenePass::Prepare(const RenderScene& scene, const ViewInfo& view, const Sc
             }
         }
         const Material* m = lookGroups[static_cast<size_t>(mg.firstLook)].material;
+        FoldSmallForms(mg, shadowData.size() - firstShadow, shadowData, farShadowData);
         int shadowCount = static_cast<int>(shadowData.size() - firstShadow);
         if (shadowCount > 0) {
             shadowBatches.push_back(VisibleBatch{mg.forms[0], m, firstShadow, shadowCount, 0});
@@ -283,6 +288,24 @@ void ScenePass::Prepare(const RenderScene& scene, const ViewInfo& view, const Sc
     std::sort(cameraBatches.begin(), cameraBatches.end(),
               [](const VisibleBatch& a, const VisibleBatch& b) { return a.order < b.order; });
     if (shadows && ctx.profile.reuseShadowMap) shadowSignature = ShadowSignature(light, ctx);
+}
+
+void ScenePass::FoldSmallForms(const MeshGroup& mg, size_t meshCount, std::vector<InstanceData>& meshList,
+                               std::vector<InstanceData> (&farLists)[2]) {
+    auto triangles = [&](int level) { return static_cast<size_t>(mg.forms[level]->indexCount / 3); };
+    for (int level = 2; level >= 1; --level) {
+        std::vector<InstanceData>& list = farLists[level - 1];
+        if (list.empty()) continue;
+        int finer = level - 1;  // the next finer form that is drawn anyway
+        while (finer > 0 && farLists[finer - 1].empty()) --finer;
+        if (finer == 0 && meshCount == 0) continue;  // no draw to join: the form saves triangles for free
+        size_t saved = list.size() * (triangles(finer) - std::min(triangles(finer), triangles(level)));
+        if (saved >= kTrianglesPerDraw) continue;
+        std::vector<InstanceData>& into = finer > 0 ? farLists[finer - 1] : meshList;
+        into.insert(into.end(), list.begin(), list.end());
+        if (finer == 0) meshCount += list.size();
+        list.clear();
+    }
 }
 
 void ScenePass::GroupBatches(const RenderScene& scene, GlContext& ctx) {
@@ -466,20 +489,26 @@ void ScenePass::DrawBatches(const ViewInfo& view, const SceneLighting& light, Gl
     glDepthMask(transparent ? GL_FALSE : GL_TRUE);
     Enable(GL_BLEND, transparent);
     if (transparent) glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    // A software rasteriser revalidates its state at each draw after a change, so what the draw
+    // before set already (a look's far forms follow the look; many looks share their settings) is
+    // not set again.
+    LookKey last;
+    GLuint lastTexture = 0;
+    bool first = true;
     for (const VisibleBatch& b : cameraBatches) {
         const Material& m = *b.material;
         if (Transparent(m) != transparent) continue;
-        SetUniform(lit.uvTransform, glm::vec4(m.mainTextureScale.x, m.mainTextureScale.y, m.mainTextureOffset.x,
-                                              m.mainTextureOffset.y));
-        SetUniform(lit.emission, m.HasProperty(kEmission) ? Rgb(m.GetColor(kEmission)) : glm::vec3(0.0f));
-        SetUniform(lit.unlit, m.shader.rfind("Unlit", 0) == 0 ? 1.0f : 0.0f);
-        float cutoff = -1.0f;
-        if (m.renderQueue >= RenderQueue::kAlphaTest && !transparent) {
-            cutoff = m.HasProperty(kCutoff) ? m.GetFloat(kCutoff) : 0.5f;
-        }
-        SetUniform(lit.alphaCutoff, cutoff);
-        Enable(GL_CULL_FACE, !(m.HasProperty(kCull) && m.GetFloat(kCull) == 0.0f));
-        glBindTexture(GL_TEXTURE_2D, ctx.textures.Get(m.mainTexture, ctx.frame, ctx.stats));
+        LookKey look = LookOf(nullptr, m);
+        GLuint texture = ctx.textures.Get(m.mainTexture, ctx.frame, ctx.stats);
+        if (first || look.uvTransform != last.uvTransform) SetUniform(lit.uvTransform, look.uvTransform);
+        if (first || look.emission != last.emission) SetUniform(lit.emission, look.emission);
+        if (first || look.unlit != last.unlit) SetUniform(lit.unlit, look.unlit ? 1.0f : 0.0f);
+        if (first || look.cutoff != last.cutoff) SetUniform(lit.alphaCutoff, look.cutoff);
+        if (first || look.cull != last.cull) Enable(GL_CULL_FACE, look.cull);
+        if (first || texture != lastTexture) glBindTexture(GL_TEXTURE_2D, texture);
+        last = look;
+        lastTexture = texture;
+        first = false;
         DrawInstances(b, ctx, ctx.stats.meshDrawCalls, ctx.stats.triangles);
     }
     glDepthMask(GL_TRUE);

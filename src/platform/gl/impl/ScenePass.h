@@ -13,7 +13,8 @@
 //
 // Quality (ctx.profile): small objects can be left out of the shadow map, and the map can be kept
 // from the frame before when neither the casters, their meshes nor the sun's view changed. Objects
-// few pixels across on screen can draw their mesh's simplified far form, and specks be left out.
+// few pixels across on screen can draw their mesh's simplified far form, and specks be left out;
+// casters can draw a coarser form into the shadow map than on screen.
 #pragma once
 
 #include "platform/gl/impl/GlContext.h"
@@ -101,6 +102,14 @@ private:
     // Chains the scene's batches into mesh groups and, within them, look groups (and finds the
     // meshes' far forms when the quality level draws them).
     void GroupBatches(const RenderScene& scene, GlContext& ctx);
+    // A draw costs a software rasteriser about what this many triangles do (its state checks and
+    // vertex set-up): a far form whose draw would save fewer triangles than that joins the draw of
+    // the next finer form drawn anyway (a lone far bush draws with the near ones).
+    static constexpr size_t kTrianglesPerDraw = 200;
+    // Moves the instances of such forms (farLists[level - 1]) into the finer form's list; meshList
+    // ends in the meshCount instances of the mesh itself.
+    static void FoldSmallForms(const MeshGroup& mg, size_t meshCount, std::vector<InstanceData>& meshList,
+                               std::vector<InstanceData> (&farLists)[2]);
     void DrawBatches(const ViewInfo& view, const SceneLighting& light, GlContext& ctx, bool transparent);
     void DrawInstances(const VisibleBatch& b, GlContext& ctx, int& counter, int& triangles) const;
     uint64_t ShadowSignature(const SceneLighting& light, const GlContext& ctx) const;
