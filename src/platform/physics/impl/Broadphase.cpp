@@ -98,7 +98,7 @@ void Broadphase::setAabb(btBroadphaseProxy* absProxy, const btVector3& aabbMin, 
 }
 
 float Broadphase::LeafRoom(const btDbvtVolume& box) {
-    constexpr float kShare = 0.2f;     // of the box's largest side, on every side
+    constexpr float kShare = 0.1f;     // of the box's largest side, on every side
     constexpr float kFloor = 1.0e-3f;  // metres, for a box that is a point or a plane
     btVector3 size = box.Maxs() - box.Mins();
     return std::max({size.x(), size.y(), size.z(), 0.0f}) * kShare + kFloor;
