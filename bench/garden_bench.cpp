@@ -352,20 +352,36 @@ BENCHMARK(BM_SeedRestore)->Args({10000, 0})->Args({10000, 1})->Args({20000, 0})-
 // The frames after the load of a garden left for an hour: every slot's countdown has run out, so
 // every slot's stored fruit comes back (8,000 fruits), and the 500 seeds have come up into plants
 // whose slots fill too (4,000 more). Timed: the worst frame after the load's own, until every slot
-// of every plant holds its fruit. Counters: the frames that took, and the fruits made.
+// of every plant holds its fruit. Counters: the frames that took, the fruits made, and the first
+// frame after the load alone. Argument 1: every slot fruit was picked before the garden was left, so
+// the slots are stored empty and come due during the absence instead of holding their fruit.
 void BM_SlotRefillFrame(benchmark::State& state) {
     StoredGarden& g = Stored();
     LogCapture quiet(true);
-    ManualUtcClock clock(Device::UtcNow() + std::chrono::hours(1));
-    Device::SetUtcClock(&clock);
+    const bool emptied = state.range(0) != 0;
     Samples samples(state);
     int framesToFull = 0;
     size_t fruits = 0;
+    std::vector<double> firstFrames;
     for (auto _ : state) {
         // A copy of the stored garden: the run saves it an hour later, which the others must not see.
         BenchFolder copy;
         std::filesystem::copy(g.folder.path, copy.path, std::filesystem::copy_options::recursive |
                                                             std::filesystem::copy_options::overwrite_existing);
+        if (emptied) {
+            GardenRun picker(copy.path, g.catalogue);
+            picker.rt->Step(kSlotsFilledFrames);
+            for (FruitPlantSpawner* plant : picker.save->root->gameObject().GetComponentsInChildren<FruitPlantSpawner>()) {
+                for (SlotState& slot : plant->states) {
+                    if (FruitGrowth* fruit = slot.instance.Get()) Destroy(fruit->gameObject());
+                }
+            }
+            picker.rt->Step();  // the picked fruits gone, the slots counting down
+            picker.save->Save();
+            picker.rt->Step();  // committed
+        }
+        ManualUtcClock clock(Device::UtcNow() + std::chrono::hours(1));
+        Device::SetUtcClock(&clock);
         GardenRun run(copy.path, g.catalogue);
         run.rt->Step();  // the load
         auto full = [&] {
@@ -384,10 +400,13 @@ void BM_SlotRefillFrame(benchmark::State& state) {
         while (frames < 300 && !done) {
             const auto start = Clock::now();
             run.rt->Step();
-            worst = std::max(worst, std::chrono::duration<double>(Clock::now() - start).count());
+            const double took = std::chrono::duration<double>(Clock::now() - start).count();
+            if (frames == 0) firstFrames.push_back(took);
+            worst = std::max(worst, took);
             ++frames;
             done = full();
         }
+        Device::SetUtcClock(nullptr);
         if (!done) {
             state.SkipWithError("the slot fruits did not all come back");
             break;
@@ -395,11 +414,14 @@ void BM_SlotRefillFrame(benchmark::State& state) {
         framesToFull = frames;
         samples.Add(worst);
     }
-    Device::SetUtcClock(nullptr);
     state.counters["frames_to_full"] = framesToFull;
     state.counters["slot_fruits"] = static_cast<double>(fruits);
+    if (!firstFrames.empty()) {
+        std::sort(firstFrames.begin(), firstFrames.end());
+        state.counters["first_frame_ms"] = firstFrames[firstFrames.size() / 2] * 1e3;
+    }
 }
-BENCHMARK(BM_SlotRefillFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_SlotRefillFrame)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // One whole frame of the loaded garden: growth of every seed and fruit, the slot countdowns, the
 // collect button's search when its interval comes round, and the engine's own frame work.

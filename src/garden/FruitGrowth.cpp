@@ -31,7 +31,10 @@ std::string NameWithoutClone(std::string name) {
 
 void FruitGrowth::SetWeight(float value) { weight = std::max(value, kMinWeight); }
 
-void FruitGrowth::SetGrowDuration(float value) { growDuration = std::max(value, kMinDuration); }
+void FruitGrowth::SetGrowDuration(float value) {
+    growDuration = std::max(value, kMinDuration);
+    nextShowAt = 0.0f;  // the display's moments move with the duration
+}
 
 float FruitGrowth::Progress() const {
     if (!(growDuration > 0.0f)) return 1.0f;
@@ -57,6 +60,18 @@ void FruitGrowth::SetTimer(float newTimer) {
     if (growVisual) growVisual->SetProgress(p);
     matured = p >= 1.0f;
     isInit = true;
+    PlanNextShow(p);
+}
+
+void FruitGrowth::PlanNextShow(float progress) {
+    float next = growVisual ? std::min(growVisual->NextStepProgress(progress), 1.0f) : 1.0f;
+    // A hair early: a frame that lands on the moment itself must not miss it to rounding (one too
+    // early only looks again the frame after).
+    nextShowAt = next * growDuration * (1.0f - 1e-5f);
+}
+
+void FruitGrowth::OnEnable() {
+    nextShowAt = 0.0f;  // a display enabled again shows its start size until told the progress
 }
 
 void FruitGrowth::Start() {
@@ -66,9 +81,11 @@ void FruitGrowth::Start() {
 void FruitGrowth::Update() {
     if (matured) return;
     timer += Time::deltaTime();
+    if (timer < nextShowAt) return;
     float p = Progress();
     if (growVisual) growVisual->ShowProgress(p);
     if (p >= 1.0f) matured = true;
+    PlanNextShow(p);
 }
 
 void FruitGrowth::MouseDownEvent() {

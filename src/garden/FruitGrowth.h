@@ -26,7 +26,7 @@ public:
     std::string plantName = "Fruit";  ///< item id added to the inventory on harvest
     float weight = 1.0f;              ///< kilograms; never below 0.1 once set through SetWeight
     float growDuration = 15.0f;       ///< seconds from 0 to ripe; never below 0.1 once set through SetGrowDuration
-    float timer = 0.0f;               ///< seconds grown
+    float timer = 0.0f;               ///< seconds grown; set through SetTimer for the display to follow at once
     bool matured = false;             ///< ripe
     Ref<GrowVisual> growVisual;       ///< display on the fruit or below it; found when first needed
     GameEvent<> OnHarvest;            ///< raised when the fruit is harvested by a tap
@@ -54,11 +54,17 @@ public:
     void MouseDownEvent();
 
     void Start() override;
+    void OnEnable() override;
     void Update() override;
 
 private:
     void SetTutor();
     float Progress() const;
+    void PlanNextShow(float progress);
+
+    // The timer at which the growth display next shows something new. A big garden grows thousands
+    // of fruits at once; each frame they only count, and touch their displays at these moments.
+    float nextShowAt = 0.0f;
 };
 
 }  // namespace verdant

@@ -59,6 +59,31 @@ int GrowVisual::VisibleStep(float progress) const {
     return 0;
 }
 
+float GrowVisual::NextStepProgress(float progress) const {
+    constexpr float kNever = 2.0f;
+    int step = VisibleStep(progress);
+    int last = 0;  // the step shown at progress 1
+    float perStep = 1.0f;
+    switch (mode) {
+        case GrowMode::Scale:
+            last = kScaleSteps;
+            perStep = 1.0f / static_cast<float>(kScaleSteps);
+            break;
+        case GrowMode::SwitchStages:
+        case GrowMode::RevealSegments: {
+            int n = static_cast<int>(mode == GrowMode::SwitchStages ? stageObjects.size() : segments.size());
+            if (n <= 0) return kNever;
+            last = mode == GrowMode::SwitchStages ? n - 1 : n;
+            perStep = 1.0f / static_cast<float>(n);
+            break;
+        }
+        default:
+            return kNever;
+    }
+    if (step >= last) return kNever;
+    return static_cast<float>(step + 1) * perStep;
+}
+
 void GrowVisual::ShowProgress(float progress) {
     if (VisibleStep(progress) == shownStep) return;
     SetProgress(progress);

@@ -48,6 +48,9 @@ public:
     void ShowProgress(float progress);
     /// What the display shows at a progress: the stage, the segment count, or the scale step.
     int VisibleStep(float progress) const;
+    /// The progress at which what is shown next changes after progress, or a value above 1 when it
+    /// no longer changes (the growing thing may then skip ShowProgress until it gets there).
+    float NextStepProgress(float progress) const;
     /// Sets the sizes at progress 0 and 1.
     void ApplyScaleFromDefinition(Vec3 start, Vec3 end);
 

@@ -200,6 +200,45 @@ TEST_F(FruitPlantTest, WeightAndDurationFloorsAndSetTimerGoingBack) {
     EXPECT_FLOAT_EQ(fruit->Timer(), 20.0f) << "clamped to its duration";
 }
 
+TEST_F(FruitPlantTest, AGrowingFruitsSizeTrailsItsGrowthByLessThanAStepAndFollowsSetTimerAtOnce) {
+    FruitPlantSpawner& plant = Plant(tomatoPlant);
+    Step();
+    FruitGrowth* fruit = plant.SpawnFruit(0, 0.0f, 1.0f);  // 20 s, world height 0.2 -> 2.0
+    ASSERT_NE(fruit, nullptr);
+    Step();
+    Transform& shown = fruit->GetComponentInChildren<GrowVisual>()->transform();
+    auto exactHeight = [&] { return 0.2f + 1.8f * fruit->Timer() / 20.0f; };
+    const float step = 1.8f / static_cast<float>(GrowVisual::kScaleSteps);
+    int moves = 0;
+    for (int frame = 0; frame < 600; ++frame) {  // the first 10 s
+        shown.hasChanged = false;
+        Step();
+        moves += shown.hasChanged ? 1 : 0;
+        const float height = shown.lossyScale().y;
+        ASSERT_LE(height, exactHeight() + 1e-4f) << "frame " << frame;
+        ASSERT_GE(height, exactHeight() - step - 1e-4f) << "frame " << frame;
+    }
+    EXPECT_NEAR(moves, GrowVisual::kScaleSteps / 2, 1) << "half the growth, half the steps";
+    // Set back (a loaded garden) or forward (watered): the display shows the new size in the same call.
+    for (float timer : {2.0f, 15.0f, 20.0f}) {
+        SCOPED_TRACE(timer);
+        fruit->SetTimer(timer);
+        EXPECT_NEAR(shown.lossyScale().y, exactHeight(), 1e-4f);
+        Step();
+        EXPECT_NEAR(shown.lossyScale().y, exactHeight(), step);
+    }
+    EXPECT_TRUE(fruit->Matured());
+    EXPECT_NEAR(shown.lossyScale().y, 2.0f, 1e-5f);
+    // A new duration counts from the same timer: the next frame shows the growth it means.
+    FruitGrowth* other = plant.SpawnFruit(1, 10.0f, 1.0f);
+    Step(2);
+    Transform& otherShown = other->GetComponentInChildren<GrowVisual>()->transform();
+    other->SetGrowDuration(40.0f);
+    Step();
+    EXPECT_NEAR(otherShown.lossyScale().y, 0.2f + 1.8f * other->Timer() / 40.0f, step);
+    EXPECT_FALSE(other->Matured());
+}
+
 TEST_F(FruitPlantTest, APreloadedSlotShowsItsStoredFruitAfterTheCountdown) {
     FruitPlantSpawner& plant = Plant(tomatoPlant);
     Step();

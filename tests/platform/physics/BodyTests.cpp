@@ -197,6 +197,31 @@ TEST_F(BodyTest, StaticColliderFollowsItsTransformAndItsParents) {
     EXPECT_EQ(physics.staticColliderCount(), 1);
 }
 
+TEST_F(BodyTest, ASleepingBodyFallsWhenItsFloorGoesAndLandsOnAFloorRemadeUnderIt) {
+    BoxCollider& floor = Box("Floor", Vec3(0, -0.5f, 0), Vec3(20, 1, 20));
+    GameObject& crate = GameObject::Create("Crate");
+    crate.transform().SetPosition(Vec3(0, 1.0f, 0));
+    crate.AddComponent<BoxCollider>();
+    Rigidbody& rb = Body(crate);
+    Steps(150);
+    ASSERT_NEAR(crate.transform().position().y, 0.5f, 0.01f);
+    ASSERT_TRUE(rb.IsSleeping());
+
+    // A slab far below, flattened so much that its margin no longer fits: its shape is made anew.
+    BoxCollider& ledge = Box("Ledge", Vec3(0, -6.0f, 0), Vec3(20, 1, 20));
+    Steps(1);
+    Destroy(floor.gameObject());
+    ledge.transform().SetLocalScale(Vec3(1, 0.1f, 1));  // its top at -5.95
+    Steps(1);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(Ray(Vec3(0, -2, 0), Vec3::down), hit));
+    EXPECT_EQ(hit.collider, &ledge);
+    EXPECT_NEAR(hit.point.y, -5.95f, 1e-3f);
+    Steps(150);
+    EXPECT_NEAR(crate.transform().position().y, -5.45f, 0.02f) << "fell onto the slab";
+    EXPECT_EQ(physics.staticColliderCount(), 1);
+}
+
 TEST_F(BodyTest, ColliderReparentedUnderABodyMovesWithIt) {
     GameObject& wagon = GameObject::Create("Wagon");
     wagon.AddComponent<BoxCollider>();

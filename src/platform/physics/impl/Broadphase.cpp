@@ -88,10 +88,34 @@ void Broadphase::setAabb(btBroadphaseProxy* absProxy, const btVector3& aabbMin, 
     }
     proxy->m_aabbMin = aabbMin;
     proxy->m_aabbMax = aabbMax;
-    btDbvtVolume box = StaticLeafBox(proxy->m_uniqueId, aabbMin, aabbMax);
-    m_sets[1].update(proxy->leaf, box);
-    m_needcleanup = true;  // pairs it has left are dropped by the broadphase's own clean-up
-    AddPairsWithMoving(proxy, box);
+    const btDbvtVolume box = StaticLeafBox(proxy->m_uniqueId, aabbMin, aabbMax);
+    if (!StillFits(proxy->leaf->volume, box)) {
+        btDbvtVolume roomy = RoomyLeafBox(box);
+        m_sets[1].update(proxy->leaf, roomy);
+        m_needcleanup = true;  // pairs it has left are dropped by the broadphase's own clean-up
+    }
+    AddPairsWithMoving(proxy, proxy->leaf->volume);
+}
+
+float Broadphase::LeafRoom(const btDbvtVolume& box) {
+    constexpr float kShare = 0.1f;     // of the box's largest side, on every side
+    constexpr float kFloor = 1.0e-3f;  // metres, for a box that is a point or a plane
+    btVector3 size = box.Maxs() - box.Mins();
+    return std::max({size.x(), size.y(), size.z(), 0.0f}) * kShare + kFloor;
+}
+
+btDbvtVolume Broadphase::RoomyLeafBox(const btDbvtVolume& box) {
+    btDbvtVolume roomy = box;
+    roomy.Expand(btVector3(1, 1, 1) * LeafRoom(box));
+    return roomy;
+}
+
+bool Broadphase::StillFits(const btDbvtVolume& leaf, const btDbvtVolume& box) {
+    if (!leaf.Contain(box)) return false;
+    // Not so large any more that queries and pairs would find it far from where it is.
+    btDbvtVolume limit = box;
+    limit.Expand(btVector3(1, 1, 1) * (2.0f * LeafRoom(box)));
+    return limit.Contain(leaf);
 }
 
 }  // namespace verdant::physics_impl

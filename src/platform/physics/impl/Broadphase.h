@@ -9,6 +9,9 @@
 //    Bullet's own broadphase moves it to the tree of moving objects for a few steps, where it is
 //    again searched against every resting box it overlaps (a growing fruit: its plant and its
 //    neighbours, every time its size steps up).
+//  - Once a static collider has moved or grown, its leaf gets room around its box (a tenth of its
+//    size on each side) and is left alone while the box stays inside it and fills enough of it: a
+//    fruit growing in small steps then changes the tree a few times instead of at every step.
 //  - A static collider's leaf box is a little larger than its true box on the upper sides, by a
 //    fixed amount of its own (under 1 % of its size). Bullet's tree puts a leaf below whichever child
 //    is nearer; leaves with equal boxes (seeds planted on one spot) all went the same way and built a
@@ -38,6 +41,9 @@ struct Broadphase : btDbvtBroadphase {
 
 private:
     void AddPairsWithMoving(btDbvtProxy* proxy, const btDbvtVolume& box);
+    static float LeafRoom(const btDbvtVolume& box);
+    static btDbvtVolume RoomyLeafBox(const btDbvtVolume& box);
+    static bool StillFits(const btDbvtVolume& leaf, const btDbvtVolume& box);
 
     int staticGroup;
 };

@@ -25,19 +25,6 @@ bool SameBasis(const btTransform& a, const btTransform& b) {
 
 namespace {
 
-// A static collider whose scale changes by less than this (relative, per axis) since its shape was
-// last made keeps that shape until the change adds up or stops: a fruit growing a little every frame
-// then costs Bullet a shape update every few frames instead of every frame, and its final size is
-// exact from the frame after it stops changing.
-constexpr float kScaleStep = 0.06f;
-
-bool NearScale(Vec3 a, Vec3 b) {
-    for (int i = 0; i < 3; ++i) {
-        if (std::fabs(a[i] - b[i]) > kScaleStep * std::fabs(b[i])) return false;
-    }
-    return true;
-}
-
 // Scales a shape made with made to the dims want, when Bullet can do that in place (boxes and
 // spheres; a box only while its margin still fits the smaller size); false when a new shape is needed.
 bool ScaleInPlace(btCollisionShape& shape, const ShapeDims& made, const ShapeDims& want) {
@@ -132,7 +119,12 @@ Simulation::~Simulation() {
     // Components may be gone already (a world shuts down without calls): touch only Bullet objects.
     for (auto& b : bodies) dynamics->removeRigidBody(b->body.get());
     for (auto& c : colliders) {
-        if (c->object) dynamics->removeCollisionObject(c->object.get());
+        if (!c->object) continue;
+        if (c->staticIndex >= 0) {
+            RemoveStaticObject(*c->object);
+        } else {
+            dynamics->removeCollisionObject(c->object.get());
+        }
     }
 }
 
@@ -194,11 +186,27 @@ void Simulation::RemoveRecord(ColliderRecord& rec) {
 }
 
 void Simulation::AddStaticObject(ColliderRecord& rec) {
+    // Only the broadphase holds a static collider, not Bullet's list of objects: every step walks
+    // that list several times (kinematic poses, bounds, islands), and a big garden has tens of
+    // thousands of statics that never take part. Pairs, rays and sweeps all start from the
+    // broadphase, and a static object's island and solver records keep the values Bullet gives
+    // statics (no island, the fixed body).
     btCollisionObject& obj = *rec.object;
     int response = rec.trigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0;
     obj.setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT | response);
-    dynamics->addCollisionObject(&obj, kStaticGroup, kBodyGroup);
     obj.forceActivationState(ISLAND_SLEEPING);
+    btVector3 lo, hi;
+    obj.getCollisionShape()->getAabb(obj.getWorldTransform(), lo, hi);
+    obj.setBroadphaseHandle(broadphase->createProxy(lo, hi, obj.getCollisionShape()->getShapeType(), &obj,
+                                                    kStaticGroup, kBodyGroup, dispatcher.get()));
+}
+
+void Simulation::RemoveStaticObject(btCollisionObject& obj) {
+    btBroadphaseProxy* proxy = obj.getBroadphaseHandle();
+    if (!proxy) return;
+    broadphase->getOverlappingPairCache()->cleanProxyFromPairs(proxy, dispatcher.get());
+    broadphase->destroyProxy(proxy, dispatcher.get());
+    obj.setBroadphaseHandle(nullptr);
 }
 
 void Simulation::AddTriggerObject(ColliderRecord& rec) {
@@ -269,12 +277,11 @@ void Simulation::RemoveChild(BodyRecord& b, ColliderRecord& rec) {
 }
 
 std::vector<ContactEvent> Simulation::Unplace(ColliderRecord& rec) {
-    StopLagging(rec);
     std::vector<ContactEvent> events = EndContactsOf(rec);
     if (rec.staticIndex >= 0) {
         const btBroadphaseProxy* proxy = rec.object->getBroadphaseHandle();
         btVector3 lo = proxy->m_aabbMin, hi = proxy->m_aabbMax;
-        dynamics->removeCollisionObject(rec.object.get());
+        RemoveStaticObject(*rec.object);
         WakeBodiesNear(lo, hi);  // whatever rested on it falls
         int i = rec.staticIndex;
         statics[i] = statics.back();
@@ -310,13 +317,17 @@ std::vector<ContactEvent> Simulation::Rehome(ColliderRecord& rec, BodyRecord* ne
     return events;
 }
 
-void Simulation::Reshape(ColliderRecord& rec) {
+void Simulation::Reshape(ColliderRecord& rec, const btTransform* knownPose) {
     // The contact pairs stay: Bullet finds the new shape's pairs again when it is added, before the
     // next step looks at contacts, so a collider that grows does not leave and re-enter what it touches.
     rec.scale = AbsScale(*rec.transform);
     rec.dims = DimsFor(*rec.collider, rec.scale);
     btTransform pose = rec.object ? rec.object->getWorldTransform() : WorldPose(rec);
-    ReadPose(*rec.collider, pose);
+    if (knownPose) {
+        pose = *knownPose;
+    } else {
+        ReadPose(*rec.collider, pose);
+    }
     if (rec.object && rec.shape && ScaleInPlace(*rec.shape, rec.shapeDims, rec.dims)) {
         // The same shape, scaled: the pairs and their cached algorithms stay valid, so the object
         // keeps its place in the broadphase and only its box is updated (a growing fruit every frame).
@@ -342,7 +353,7 @@ void Simulation::Reshape(ColliderRecord& rec) {
         btCollisionObject& obj = *rec.object;
         btVector3 lo = obj.getBroadphaseHandle()->m_aabbMin, hi = obj.getBroadphaseHandle()->m_aabbMax;
         // Bullet caches collision algorithms per pair of shapes: a new shape needs the object added anew.
-        dynamics->removeCollisionObject(&obj);
+        RemoveStaticObject(obj);
         obj.setCollisionShape(shape.get());
         obj.setWorldTransform(pose);
         rec.shape = std::move(shape);
@@ -598,45 +609,8 @@ void Simulation::Sync() {
     }
     std::vector<ColliderRecord*> rehome;
     for (ColliderRecord* rec : changedScratch) SyncStatic(*rec, rehome);
-    SettleLagging();
     for (auto& b : bodies) SyncBody(*b, rehome);
     RehomeAll(rehome);
-}
-
-bool Simulation::OnlyScaled(const ColliderRecord& rec, const btTransform& shown) const {
-    // Where the shape would sit at the scale it stands for: the object did not move when that is
-    // where it sits (an offset centre moves with the scale alone).
-    const Transform& t = *rec.transform;
-    Vec3 lossy = t.lossyScale();
-    if (lossy.x <= 0.0f || lossy.y <= 0.0f || lossy.z <= 0.0f) return false;
-    Vec3 c = rec.collider->center();
-    Vec3 offset(c.x * rec.scale.x, c.y * rec.scale.y, c.z * rec.scale.z);
-    Vec3 at = t.position() + Vec3(t.rotation() * offset);
-    btTransform atShapeScale(ToBt(t.rotation()), ToBt(at));
-    return NearPose(atShapeScale, shown);
-}
-
-void Simulation::StopLagging(ColliderRecord& rec) {
-    if (rec.lagIndex < 0) return;
-    size_t i = static_cast<size_t>(rec.lagIndex);
-    lagging[i] = lagging.back();
-    lagging[i]->lagIndex = static_cast<int>(i);
-    lagging.pop_back();
-    rec.lagIndex = -1;
-}
-
-void Simulation::SettleLagging() {
-    // Shapes whose scale stopped changing a frame ago take their exact size now.
-    uint64_t frame = home.clock().frameCount;
-    for (size_t i = 0; i < lagging.size();) {
-        ColliderRecord& rec = *lagging[i];
-        if (frame <= rec.lastScaleChange + 1) {
-            ++i;
-            continue;
-        }
-        StopLagging(rec);  // puts another record at i
-        if (rec.object && rec.staticIndex >= 0 && !SameScale(AbsScale(*rec.transform), rec.scale)) Reshape(rec);
-    }
 }
 
 void Simulation::RehomeAll(std::vector<ColliderRecord*>& rehome) {
@@ -663,17 +637,10 @@ void Simulation::SyncStatic(ColliderRecord& rec, std::vector<ColliderRecord*>& r
     Vec3 scale = AbsScale(t);
     bool rescaled = !SameScale(scale, rec.scale);
     if (!rescaled && SamePose(pose, obj.getWorldTransform())) return;
-    if (rescaled && NearScale(scale, rec.scale) && OnlyScaled(rec, obj.getWorldTransform())) {
-        rec.lastScaleChange = home.clock().frameCount;
-        if (rec.lagIndex < 0) {
-            rec.lagIndex = static_cast<int>(lagging.size());
-            lagging.push_back(&rec);
-        }
-        return;
-    }
     if (rescaled) {
-        StopLagging(rec);
-        Reshape(rec);
+        // A sphere or box is scaled in place and its broadphase leaf has room to grow into (a growing
+        // fruit): cheap enough to follow every step of the growth exactly.
+        Reshape(rec, &pose);
         return;
     }
     btVector3 lo = obj.getBroadphaseHandle()->m_aabbMin, hi = obj.getBroadphaseHandle()->m_aabbMax;

@@ -3,8 +3,9 @@
 // colliders and bodies to Bullet objects. Only the module's .cpp files include this header.
 //
 // How the scene maps onto Bullet:
-//  - A static collider (no body) is a btCollisionObject of its own, kept ISLAND_SLEEPING so that Bullet
-//    does not refresh its bounds every step; it is re-synced only when its transform changed.
+//  - A static collider (no body) is a btCollisionObject of its own, kept ISLAND_SLEEPING and held by
+//    the broadphase only, outside Bullet's list of objects, so that Bullet's step never walks it; it
+//    is re-synced only when its transform changed.
 //  - A rigid body is a btRigidBody whose shape is a compound of its solid colliders (the ones on its
 //    object and below, down to the next body); the compound child index names the collider.
 //  - A trigger on a body is a btCollisionObject of its own (no contact response) placed at the body's
@@ -94,8 +95,6 @@ struct ColliderRecord {
     ShapeDims dims;
     ShapeDims shapeDims;      // the dims shape was made with: its local scaling is relative to them
     Vec3 scale = Vec3::one;   // the scale the shape stands for
-    int lagIndex = -1;        // index in Simulation::lagging while the shape trails a small scale change
-    uint64_t lastScaleChange = 0;  // frame of the last small scale change not yet in the shape
     btTransform local = btTransform::getIdentity();  // pose relative to the body (colliders on a body)
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btCollisionObject> object;  // static colliders and triggers on a body
@@ -219,9 +218,11 @@ private:
     std::vector<ContactEvent> Unplace(ColliderRecord& rec);
     std::vector<ContactEvent> Rehome(ColliderRecord& rec, BodyRecord* newBody);
     void RemoveRecord(ColliderRecord& rec);
-    void Reshape(ColliderRecord& rec);
+    /// Makes the shape fit the collider's size and scale again; knownPose: its pose, already read.
+    void Reshape(ColliderRecord& rec, const btTransform* knownPose = nullptr);
     void RemoveChild(BodyRecord& b, ColliderRecord& rec);
     void AddStaticObject(ColliderRecord& rec);
+    void RemoveStaticObject(btCollisionObject& obj);
     void AddTriggerObject(ColliderRecord& rec);
     void SyncStatic(ColliderRecord& rec, std::vector<ColliderRecord*>& moveToBody);
     void SyncBody(BodyRecord& b, std::vector<ColliderRecord*>& rehome);
@@ -233,9 +234,6 @@ private:
     void ApplySettings(BodyRecord& b);
     void ApplyDamping(BodyRecord& b, float dt);
     void AddBodyToWorld(BodyRecord& b);
-    bool OnlyScaled(const ColliderRecord& rec, const btTransform& shown) const;
-    void StopLagging(ColliderRecord& rec);
-    void SettleLagging();
     void WriteBack();
     void WakeBodiesNear(const btVector3& aabbMin, const btVector3& aabbMax);
     float ClipToScene(const Ray& ray, Vec3 dir, float maxDistance, float pad) const;
@@ -248,7 +246,6 @@ private:
     void DeliverOne(ContactEvent& e);
 
     World& home;
-    std::vector<ColliderRecord*> lagging;  // static colliders whose shape trails a small scale change
     Vec3 worldGravity{0.0f, -9.81f, 0.0f};
     std::unique_ptr<btDefaultCollisionConfiguration> config;
     std::unique_ptr<btCollisionDispatcher> dispatcher;
