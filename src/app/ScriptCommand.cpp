@@ -351,7 +351,7 @@ std::span<const ScriptVerb> ScriptVerbs() {
          ParseWaitForLine},
         {"sky", "sky set TAG",
          "switch the sky at once (morning, day, evening, night, fog, rain, specialWeather, specialNight)", ParseSky},
-        {"screenshot", "screenshot FILE", "the window's last frame as PNG (not headless)", ParseScreenshot},
+        {"screenshot", "screenshot FILE", "one more frame, kept and saved as PNG (not headless)", ParseScreenshot},
         {"ads", "ads fail-loads on|off", "the house ad network fails every load, or not", ParseAds},
         {"trace", "trace saves", "print {\"save\":FINGERPRINT} before every commit of the store", ParseTrace},
         {"die-before-commit", "die-before-commit N", "the process kills itself just before the store's Nth commit",
