@@ -94,6 +94,9 @@ struct GlRenderer::Impl {
     double intervalMs = 0.0;            // averaged time between frame starts
 
     float lowScale = 1.0f;              // the probe's render scale at Low, relative to Low's own
+    double probeFrameMs = -1.0;         // the last frame's drawing cost, waiting for its swap's (-1: none)
+
+    void FeedProbe(double frameMs);
 
     bool DrawsToWindow(int w, int h) const;
     void ChooseFromDevice();
@@ -150,6 +153,11 @@ bool GlRenderer::Impl::DrawsToWindow(int w, int h) const {
     int dw = 0, dh = 0;
     SDL_GL_GetDrawableSize(window, &dw, &dh);
     return dw == w && dh == h;
+}
+
+void GlRenderer::Impl::FeedProbe(double frameMs) {
+    probeFrameMs = -1.0;
+    if (automatic && probe.measuring() && probe.Feed(frameMs) == ProbeVerdict::TooSlow) DrawLess();
 }
 
 void GlRenderer::Impl::ChooseFromDevice() {
@@ -308,6 +316,8 @@ void GlRenderer::DrawFrame(World& world, int w, int h) {
     }
     impl->started = true;
     impl->lastStart = t0;
+    // A caller that never reports its swap: the frame is measured without it.
+    if (impl->probeFrameMs >= 0.0) impl->FeedProbe(impl->probeFrameMs);
     GlContext& ctx = impl->ctx;
     ctx.stats = GlFrameStats{};
     if (w <= 0 || h <= 0 || !impl->EnsureInit()) return;
@@ -421,9 +431,10 @@ void GlRenderer::DrawFrame(World& world, int w, int h) {
     ctx.stats.cpuMs = MillisecondsSince(t0);
     ctx.stats.submitMs = ctx.stats.cpuMs - ctx.stats.collectMs - ctx.stats.prepareMs;
     if (impl->automatic && impl->probe.measuring()) {
-        // While the first frames are measured, each is finished so that its cost is the driver's too.
+        // While the first frames are measured, each is finished so that its cost is the driver's too;
+        // the swap's time is added when the window reports it (FrameShown).
         glFinish();
-        if (impl->probe.Feed(MillisecondsSince(t0)) == ProbeVerdict::TooSlow) impl->DrawLess();
+        impl->probeFrameMs = MillisecondsSince(t0);
     }
     world.GetOrAddService<RenderQuality>().Report(impl->level, impl->automatic, impl->intervalMs);
 }
@@ -446,6 +457,10 @@ bool GlRenderer::ReadFrame(std::vector<Color32>& pixels, int& width, int& height
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     for (Color32& p : pixels) p.a = 255;  // the window shows no alpha
     return true;
+}
+
+void GlRenderer::FrameShown(double presentMs) {
+    if (impl->probeFrameMs >= 0.0) impl->FeedProbe(impl->probeFrameMs + std::max(presentMs, 0.0));
 }
 
 void GlRenderer::CaptureNextFrame() { impl->captureNext = true; }

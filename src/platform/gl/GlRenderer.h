@@ -113,6 +113,8 @@ public:
     /// Draws the world into the current context's window framebuffer of drawableWidth x drawableHeight
     /// (and keeps Screen's size equal to it, which cameras and canvases size themselves by).
     void DrawFrame(World& world, int drawableWidth, int drawableHeight) override;
+    /// Counts the swap's time into the frame that automatic quality is measuring.
+    void FrameShown(double presentMs) override;
     /// Draws the next frame into a frame of the renderer's that outlives the window's buffer swap, so
     /// that it can be read after it was shown (the frames after it go straight to the window again).
     void CaptureNextFrame();

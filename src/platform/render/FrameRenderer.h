@@ -13,6 +13,9 @@ public:
     virtual ~FrameRenderer() = default;
     /// Draws the world's cameras, sky, scene, particles and UI into a drawable of the given size in pixels.
     virtual void DrawFrame(World& world, int drawableWidth, int drawableHeight) = 0;
+    /// The frame just drawn was handed to the window (the swap), which took presentMs: a renderer that
+    /// measures what its frames cost counts that in (a window system may copy the whole frame there).
+    virtual void FrameShown(double presentMs) { (void)presentMs; }
 };
 
 }  // namespace verdant

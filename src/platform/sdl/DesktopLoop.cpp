@@ -85,7 +85,9 @@ bool DesktopLoopStepper::Step() {
             window.Clear(o.clearColor[0], o.clearColor[1], o.clearColor[2]);
         }
         if (window.TakeScreenshotRequest()) TakeScreenshot(o, done);
+        PaceClock::time_point beforeSwap = PaceClock::now();
         window.Swap();
+        if (renderer) renderer->FrameShown(std::chrono::duration<double, std::milli>(PaceClock::now() - beforeSwap).count());
         ++done.drawnFrames;
     }
     return true;

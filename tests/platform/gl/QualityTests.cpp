@@ -298,5 +298,26 @@ TEST_F(QualityFrameTest, AutomaticQualityPicksFromTheDevice) {
     EXPECT_FALSE(world.FindService<RenderQuality>()->automaticallyChosen());
 }
 
+TEST_F(QualityFrameTest, AutomaticQualityCountsTheSwapIntoTheFrame) {
+    // The drawing alone is cheap; a window whose swap takes a second each frame (a window system
+    // copying the frame, say) makes the frames slow, and automatic quality draws less.
+    GlRendererOptions o = NoFrills();
+    o.automaticQuality = true;
+    VERDANT_OPEN_OR_SKIP(false, o);
+    BuildGarden();
+    LogCapture log(true);
+    Draw();  // the device is known from the first frame on
+    renderer->FrameShown(0.0);
+    const QualityLevel start = renderer->Quality();
+    auto drewLess = [&] {
+        return renderer->Quality() != start || log.ContainsFragment(LogLevel::Debug, "the 3D view drops to");
+    };
+    for (int i = 0; i < QualityProbe::kWarmupFrames + QualityProbe::kQuickFrames + 1 && !drewLess(); ++i) {
+        Draw();
+        renderer->FrameShown(1000.0);
+    }
+    EXPECT_TRUE(drewLess());
+}
+
 }  // namespace
 }  // namespace verdant
