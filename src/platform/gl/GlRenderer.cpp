@@ -162,7 +162,7 @@ void GlRenderer::Impl::FeedProbe(double frameMs) {
 
 void GlRenderer::Impl::ChooseFromDevice() {
     level = QualityForDevice(deviceName, IsDesktopGl());
-    lowScale = 1.0f;
+    lowScale = StartingViewScale(deviceName);
     probe.Restart();
     Log::Debug("[GlRenderer] Quality " + std::string(QualityName(level)) + " for " + deviceName + ".");
 }

@@ -59,6 +59,10 @@ void ScaleView(QualityProfile& profile, float scale) {
     if (profile.renderScale <= 0.6f + 1e-4f) profile.edgeFilter = false;
 }
 
+float StartingViewScale(std::string_view rendererName) {
+    return IsSoftwareRenderer(rendererName) ? kSoftwareStartScale : 1.0f;
+}
+
 float LowestRenderScale(std::string_view rendererName, int threads) {
     bool few = IsSoftwareRenderer(rendererName) && threads > 0 && threads <= kFewRasterThreads;
     return few ? kLowestFewThreadsScale : kLowestRenderScale;

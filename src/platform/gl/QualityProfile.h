@@ -94,6 +94,15 @@ private:
     std::vector<double> costs;
 };
 
+/// Share of Low's render scale a software rasteriser starts at under automatic quality: the step that
+/// leaves out the edge filter (60 % of the window), whose three texture reads on every pixel cost such
+/// a device more than the resolution they make up for.
+inline constexpr float kSoftwareStartScale = 0.8f;
+
+/// Share of Low's render scale automatic quality starts a device at: kSoftwareStartScale on a software
+/// rasteriser, 1 elsewhere.
+float StartingViewScale(std::string_view rendererName);
+
 /// The smallest render scale the probe lowers Low to on a device too slow for it.
 inline constexpr float kLowestRenderScale = 0.5f;
 /// The smallest on a software rasteriser with few threads (see LowestRenderScale).

@@ -77,6 +77,12 @@ TEST(QualityChoice, ASmallViewDropsTheEdgeFilterAndFewRasterThreadsGoSmaller) {
     for (const Case& c : cases) {
         EXPECT_FLOAT_EQ(LowestRenderScale(c.renderer, c.threads), c.lowest) << c.renderer << " " << c.threads;
     }
+    // A software rasteriser starts without the edge filter; a GPU starts at Low's own scale.
+    QualityProfile start = low;
+    ScaleView(start, StartingViewScale("llvmpipe (LLVM 15.0.6, 256 bits)"));
+    EXPECT_FALSE(start.edgeFilter);
+    EXPECT_GT(start.renderScale, kLowestRenderScale) << "room left to step down";
+    EXPECT_FLOAT_EQ(StartingViewScale("Mali-G52"), 1.0f);
 }
 
 // Feeds frames of a cost until the probe decides; its verdict.
