@@ -376,8 +376,11 @@ bool FrameTargets::Ensure(int width, int height, int wantSamples, int sceneW, in
     // colour format on both sides, which the window's framebuffer need not have. A full-size view
     // drawn straight into the window needs the window's depth and stencil.
     bool keep = keepFrame || s > 0 || (!post && !windowDepth);
-    if (made && width == w && height == h && s == samples && post == (postFbo != 0) && keep == (frame != 0) &&
+    // A kept frame, once made, stays while the rest fits: a screenshot between frames drawn into the
+    // window then costs no new targets, neither for its frame nor for the one after.
+    if (made && width == w && height == h && s == samples && post == (postFbo != 0) && (!keep || frame != 0) &&
         (!post || (sceneW == sw && sceneH == sh))) {
+        kept = keep;
         return true;
     }
     Release();
@@ -437,6 +440,7 @@ bool FrameTargets::Ensure(int width, int height, int wantSamples, int sceneW, in
     }
     glBindRenderbuffer(GL_RENDERBUFFER, 0);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    kept = ok && keep;
     if (!ok) {
         Log::Error("[GlRenderer] The frame targets of " + std::to_string(w) + " x " + std::to_string(h) + " with " +
                    std::to_string(s) + " samples are not complete.");
@@ -453,7 +457,7 @@ void FrameTargets::Resolve() const {
 }
 
 void FrameTargets::Present() const {
-    if (!frame) return;
+    if (!kept) return;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, frame);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);

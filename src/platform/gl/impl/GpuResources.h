@@ -174,7 +174,7 @@ public:
     /// Makes the targets w x h with up to samples and the 3D view drawn straight into them.
     bool Ensure(int width, int height, int wantSamples) { return Ensure(width, height, wantSamples, width, height, false); }
     /// The target the 3D view is drawn into.
-    GLuint sceneFbo() const { return msaaFbo ? msaaFbo : postFbo ? postFbo : frame; }
+    GLuint sceneFbo() const { return msaaFbo ? msaaFbo : postFbo ? postFbo : frameFbo(); }
     /// The 3D view's framebuffer and texture for the post pass (0: the view is not in a texture).
     GLuint sceneTextureFbo() const { return postFbo; }
     GLuint sceneTexture() const { return postColor; }
@@ -182,9 +182,9 @@ public:
     int sceneWidth() const { return postFbo ? sw : w; }
     int sceneHeight() const { return postFbo ? sh : h; }
     /// The resolved frame (0: the window's framebuffer).
-    GLuint frameFbo() const { return frame; }
+    GLuint frameFbo() const { return kept ? frame : 0; }
     /// True when the frame is the renderer's own target rather than the window's.
-    bool frameKept() const { return frame != 0; }
+    bool frameKept() const { return kept; }
     /// Copies the multisampled view into the frame (nothing without multisampling).
     void Resolve() const;
     /// Copies a kept frame to the window's framebuffer (nothing when the frame is the window's).
@@ -201,6 +201,7 @@ public:
         samples = -1;
         texture = false;
         made = false;
+        kept = false;
     }
 
 private:
@@ -210,6 +211,7 @@ private:
     int w = 0, h = 0, sw = 0, sh = 0, samples = -1;
     bool texture = false;
     bool made = false;  // the targets of the fields above exist (frame 0 may be the window's)
+    bool kept = false;  // the last Ensure drew the frame into the renderer's own target (frame)
 };
 
 /// The sun's depth map, sampled with hardware comparison.

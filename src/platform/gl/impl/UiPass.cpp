@@ -30,6 +30,13 @@ UIOutline* EnabledOutline(const GameObject& go) {
 
 Rect Offset(const Rect& r, Vec2 d) { return Rect(r.x + d.x, r.y + d.y, r.width, r.height); }
 
+// The texture coordinate at screen point (x, y) of quad r, whose corners map onto those of uv; a
+// point on one of r's edges takes that edge's coordinate exactly.
+Vec2 UvAt(const Rect& r, const Rect& uv, float x, float y) {
+    return Vec2(x == r.xMin() ? uv.xMin() : x == r.xMax() ? uv.xMax() : uv.x + (x - r.x) / r.width * uv.width,
+                y == r.yMin() ? uv.yMin() : y == r.yMax() ? uv.yMax() : uv.y + (y - r.y) / r.height * uv.height);
+}
+
 }  // namespace
 
 bool UiPass::Init(GlContext& ctx) {
@@ -81,18 +88,12 @@ void UiPass::Quad(const Rect& r, const Rect& uv, Color c, const Shape& s, const 
     float y0 = std::max(std::min(r.yMin(), r.yMax()), clip[1]);
     float y1 = std::min(std::max(r.yMin(), r.yMax()), clip[3]);
     if (x1 <= x0 || y1 <= y0) return;
-    // Corners left where they were keep their uv exactly.
-    auto u = [&](float x) {
-        return x == r.xMin() ? uv.xMin() : x == r.xMax() ? uv.xMax() : uv.x + (x - r.x) / r.width * uv.width;
-    };
-    auto v = [&](float y) {
-        return y == r.yMin() ? uv.yMin() : y == r.yMax() ? uv.yMax() : uv.y + (y - r.y) / r.height * uv.height;
-    };
     Color32 b = Color32::FromColor(c);
     Vec2 centre = shapeRect.center();
     float shape[4] = {0.5f * std::abs(shapeRect.width), 0.5f * std::abs(shapeRect.height), s.param, 0.0f};
     auto make = [&](float x, float y) {
-        return Vertex{{x, y}, {u(x), v(y)}, {b.r, b.g, b.b, b.a}, {x - centre.x, y - centre.y},
+        Vec2 t = UvAt(r, uv, x, y);  // corners left where they were keep their uv exactly
+        return Vertex{{x, y}, {t.x, t.y}, {b.r, b.g, b.b, b.a}, {x - centre.x, y - centre.y},
                       {shape[0], shape[1], shape[2], shape[3]}};
     };
     int kind = s.mode < 0.5f ? (s.textured ? 1 : 0)
@@ -115,15 +116,11 @@ void UiPass::RoundedQuad(const Rect& r, const Rect& uv, Color c, const Shape& s)
     }
     const float xs[6] = {r.xMin(), r.xMin() + 1.0f, r.xMin() + a, r.xMax() - a, r.xMax() - 1.0f, r.xMax()};
     const float ys[6] = {r.yMin(), r.yMin() + 1.0f, r.yMin() + a, r.yMax() - a, r.yMax() - 1.0f, r.yMax()};
-    auto texel = [&](float x, float y) {
-        return Vec2(x == r.xMin() ? uv.xMin() : x == r.xMax() ? uv.xMax() : uv.x + (x - r.x) / r.width * uv.width,
-                    y == r.yMin() ? uv.yMin() : y == r.yMax() ? uv.yMax() : uv.y + (y - r.y) / r.height * uv.height);
-    };
     Shape plain = s;
     plain.mode = 0.0f;
     // One cell of the grid, from column i0 to i1 and row j0 to j1.
     auto cell = [&](int i0, int i1, int j0, int j1, const Shape& shape) {
-        Vec2 lo = texel(xs[i0], ys[j0]), hi = texel(xs[i1], ys[j1]);
+        Vec2 lo = UvAt(r, uv, xs[i0], ys[j0]), hi = UvAt(r, uv, xs[i1], ys[j1]);
         Quad(Rect(xs[i0], ys[j0], xs[i1] - xs[i0], ys[j1] - ys[j0]), Rect(lo.x, lo.y, hi.x - lo.x, hi.y - lo.y), c,
              shape, r);
     };
@@ -180,7 +177,7 @@ void UiPass::Flush(GlContext& ctx) {
         next += b.quads;
     }
     ordered.resize(vertices.size());
-    std::vector<size_t> fill(batches.size());
+    fill.resize(batches.size());
     for (size_t i = 0; i < batches.size(); ++i) fill[i] = batches[i].first;
     for (size_t q = 0; q < quadBatch.size(); ++q) {
         std::copy_n(&vertices[q * 4], 4, &ordered[fill[quadBatch[q]]++ * 4]);

@@ -71,6 +71,7 @@ private:
     std::vector<Vertex> vertices;     // quads as they come, four vertices each
     std::vector<uint32_t> quadBatch;  // the batch of each quad
     std::vector<Vertex> ordered;      // the quads batch by batch, as drawn
+    std::vector<size_t> fill;         // per batch, where its next quad goes in ordered (while flushing)
     std::vector<Batch> batches;
     TextLayout layout;
     float clip[4] = {0.0f, 0.0f, 0.0f, 0.0f};
