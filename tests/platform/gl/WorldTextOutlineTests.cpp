@@ -1,5 +1,6 @@
 // World text with a dark edge (name tags over a bright sky) and text kept clear of the fog: the
-// edge shows round the glyphs and only when asked for, and fog washes out only fogged text.
+// edge shows round the glyphs and only when asked for, and fog washes out only fogged text. The
+// texts of a frame share draws, each keeping its own colour.
 #include "GlRendererFixture.h"
 
 #include "platform/render/RenderSettings.h"
@@ -79,6 +80,42 @@ TEST_F(WorldTextOutlineTest, FogWashesOutOnlyFoggedText) {
     Draw();
     Count(camera, white, dark);
     EXPECT_GT(white, 100) << "a name tag reads through the fog";
+}
+
+TEST_F(WorldTextOutlineTest, TextsShareADrawAndKeepTheirColours) {
+    VERDANT_OPEN_OR_SKIP();
+    Camera& camera = MakeCamera(Vec3(0.0f, 0.0f, -5.0f), Vec3::zero, kGrey);
+    TextMesh& first = Tag();
+    first.color = Color::red;
+    first.transform().SetPosition(Vec3(1.6f, 0.0f, 0.0f));
+    Draw();
+    const int oneText = renderer->stats().drawCalls;
+
+    TextMesh& second = Tag();
+    second.color = Color::green;
+    second.outlineColor = Color::black;
+    second.outlineWidth = 2.0f;
+    second.transform().SetPosition(Vec3(-1.6f, 0.0f, 0.0f));
+    Draw();
+    EXPECT_EQ(renderer->stats().drawCalls, oneText) << "a second text, outlined or not, joins the first's draw";
+    auto count = [&](Vec3 at, auto match) {
+        const Vec3 c = camera.WorldToScreenPoint(at);
+        int n = 0;
+        for (int y = static_cast<int>(c.y) - 30; y < static_cast<int>(c.y) + 30; ++y) {
+            for (int x = static_cast<int>(c.x) - 35; x < static_cast<int>(c.x) + 35; ++x) n += match(Pixel(x, y));
+        }
+        return n;
+    };
+    auto red = [](Color32 p) { return p.r > 200 && p.g < 60 && p.b < 60; };
+    auto green = [](Color32 p) { return p.g > 200 && p.r < 60 && p.b < 60; };
+    EXPECT_GT(count(first.transform().position(), red), 50);
+    EXPECT_EQ(count(first.transform().position(), green), 0);
+    EXPECT_GT(count(second.transform().position(), green), 50);
+    EXPECT_EQ(count(second.transform().position(), red), 0);
+
+    second.fogged = false;  // reads different uniforms: a draw of its own
+    Draw();
+    EXPECT_EQ(renderer->stats().drawCalls, oneText + 1);
 }
 
 }  // namespace

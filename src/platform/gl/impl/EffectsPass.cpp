@@ -135,7 +135,7 @@ void EffectsPass::AddLines(const RenderScene& scene, const ViewInfo& view, GlCon
             sidePrev = sideNext;
         }
         item.quads = vertices.size() / 4 - item.firstQuad;
-        if (item.quads > 0) items.push_back(item);
+        if (item.quads > 0) PushItem(item);
     }
 }
 
@@ -181,7 +181,7 @@ void EffectsPass::AddParticles(const RenderScene& scene, const ViewInfo& view, G
                  glm::vec4(0.0f, 0.0f, 1.0f, 1.0f), col, col);
         }
         item.quads = vertices.size() / 4 - item.firstQuad;
-        if (item.quads > 0) items.push_back(item);
+        if (item.quads > 0) PushItem(item);
     }
 }
 
@@ -224,13 +224,14 @@ void EffectsPass::AddText(const TextMesh& t, const ViewInfo& view, GlContext& ct
     float blockLeft = -pivot.x * layout.size.x;
     float g = size / static_cast<float>(bucket);  // font pixels per baked pixel
     const bool outlined = t.outlineWidth > 0.0f && t.outlineColor.a > 0.0f;
+    // The text's colour rides on its vertices, so that the texts of a frame (every name tag, each
+    // dimmed on its own) join into one draw.
     uint8_t col[4];
-    Bytes(outlined ? t.color : Color::white, col);
+    Bytes(t.color, col);
     Item item;
     item.firstQuad = vertices.size() / 4;
     item.texture = 0;
     item.mode = 1.0f;
-    item.color = outlined ? glm::vec4(1.0f) : Rgba(t.color);
     item.fogged = t.fogged;
     for (size_t li = 0; li < layout.lines.size(); ++li) {
         const TextLine& line = layout.lines[li];
@@ -259,7 +260,21 @@ void EffectsPass::AddText(const TextMesh& t, const ViewInfo& view, GlContext& ct
     }
     if (outlined) AddOutline(t, right, up, std::max(t.outlineWidth, size / std::max(onScreen, 1e-3f)), item.firstQuad);
     item.quads = vertices.size() / 4 - item.firstQuad;
-    if (item.quads > 0) items.push_back(item);
+    if (item.quads > 0) PushItem(item);
+}
+
+void EffectsPass::PushItem(const Item& item) {
+    // Quads go in in drawing order, so an item that reads the same texture and uniforms as the one
+    // before it is drawn by that item's draw without changing what blends over what.
+    if (!items.empty()) {
+        Item& last = items.back();
+        if (last.firstQuad + last.quads == item.firstQuad && last.texture == item.texture && last.mode == item.mode &&
+            last.color == item.color && last.uvTransform == item.uvTransform && last.fogged == item.fogged) {
+            last.quads += item.quads;
+            return;
+        }
+    }
+    items.push_back(item);
 }
 
 void EffectsPass::AddOutline(const TextMesh& t, glm::vec3 right, glm::vec3 up, float width, size_t firstQuad) {

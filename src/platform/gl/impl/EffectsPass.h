@@ -2,7 +2,8 @@
 // The blended world effects of a camera pass, built on the CPU as camera-facing quads: line ribbons
 // (width from start to end, texture along the line scrolled by the material's offset), particles
 // (optionally stretched along their motion) and world text (TextMesh, always facing the camera).
-// All of them go into one vertex upload per camera; each line, particle system and text is a draw.
+// All of them go into one vertex upload per camera; each line, particle system and text is a draw,
+// joined with the one before it when both read the same texture and uniforms (the world's texts).
 #pragma once
 
 #include "platform/gl/impl/GlContext.h"
@@ -50,6 +51,8 @@ private:
     /// Puts an outline width font pixels thick under the glyph quads from firstQuad on (right and up:
     /// one font pixel along the text's axes, in world units).
     void AddOutline(const TextMesh& t, glm::vec3 right, glm::vec3 up, float width, size_t firstQuad);
+    /// Appends an item, or lengthens the last one when it draws the same way and its quads run on.
+    void PushItem(const Item& item);
 
     std::vector<Vertex> vertices;
     std::vector<Item> items;
