@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <initializer_list>
 #include <string>
 
 namespace verdant::WorldProps {
@@ -103,6 +104,49 @@ MaterialPtr SoilMaterial(bool locked) {
 
 // ---- fences ----
 
+// A flat card in the y-z plane with its front at x = front facing +x and its back at x = back facing
+// -x; corners are (z, y), clockwise seen from +x, and the card is convex.
+void Card(Mesh& m, float front, float back, std::initializer_list<Vec2> corners, Color color) {
+    for (int side = 0; side < 2; ++side) {
+        const float x = side == 0 ? front : back;
+        const Vec3 normal(side == 0 ? 1.0f : -1.0f, 0.0f, 0.0f);
+        const uint32_t base = static_cast<uint32_t>(m.positions.size());
+        for (Vec2 c : corners) {
+            m.AddVertex(Vec3(x, c.y, c.x), normal, Vec2());
+            m.colors.push_back(color);
+        }
+        // Seen from behind the same corners run the other way round.
+        const uint32_t n = static_cast<uint32_t>(corners.size());
+        for (uint32_t i = 1; i + 1 < n; ++i) {
+            if (side == 0) m.AddTriangle(base, base + i, base + i + 1);
+            else m.AddTriangle(base, base + i + 1, base + i);
+        }
+    }
+}
+
+// A fence section as seen from afar: the post as it is, the rails and pickets as flat cards with
+// the gaps between the pickets kept (under half the section's triangles).
+MeshPtr FenceSectionFarMesh(float length, float height, int pickets, float pitch) {
+    Mesh cards;
+    for (float y : {0.3f, height - 0.2f}) {
+        Card(cards, 0.03f, -0.03f, {Vec2(0, y - 0.05f), Vec2(0, y + 0.05f), Vec2(length, y + 0.05f), Vec2(length, y - 0.05f)},
+             kWoodLight);
+    }
+    const float h = height - 0.12f;
+    for (int i = 1; i <= pickets; ++i) {
+        const float z = 0.08f + pitch * static_cast<float>(i);
+        Card(cards, 0.08f, 0.04f,
+             {Vec2(z - 0.055f, 0.05f), Vec2(z - 0.055f, 0.05f + h), Vec2(z, 0.15f + h), Vec2(z + 0.055f, 0.05f + h),
+              Vec2(z + 0.055f, 0.05f)},
+             kPicket);
+    }
+    MeshBuilder b;
+    PropKit::Box(b, Vec3(0, (height + 0.15f) * 0.5f, 0), Vec3(0.16f, height + 0.15f, 0.16f), kWood);
+    PropKit::Cone(b, Vec3(0, height + 0.2f, 0), 0.13f, 0.1f, 4, kWoodDark, Euler(0, 45.0f, 0));
+    b.Add(cards);
+    return PropKit::Finish(b, "FenceSectionFar", 0.04f, 8);
+}
+
 MeshPtr FenceSectionMesh(float length, float height) {
     MeshBuilder b;
     PropKit::Box(b, Vec3(0, (height + 0.15f) * 0.5f, 0), Vec3(0.16f, height + 0.15f, 0.16f), kWood);
@@ -119,7 +163,8 @@ MeshPtr FenceSectionMesh(float length, float height) {
         PropKit::Cone(b, Vec3(0.06f, 0.05f + h + 0.05f, z), 0.078f, 0.1f, 4, kPicket, Euler(0, 45.0f, 0));
     }
     MeshPtr section = PropKit::Finish(b, "FenceSection", 0.04f, 8);
-    section->simplifyWhenFar = false;  // its far form would close the gaps between the pickets
+    section->simplifyWhenFar = false;  // a simplified form would close the gaps between the pickets
+    section->farForm = FenceSectionFarMesh(length, height, pickets, pitch);
     return section;
 }
 

@@ -228,6 +228,44 @@ TEST_F(WorldPropsTest, PropsOfAKindShareAFewMeshesAndOneMaterial) {
     EXPECT_GT(afterOne, before);
 }
 
+TEST_F(WorldPropsTest, FenceSectionsFarAwayAreCardsWithTheGapsBetweenThePicketsKept) {
+    // Seen side on (along x), does a mesh cover the point (z, y)?
+    auto covers = [](const Mesh& m, float z, float y) {
+        for (size_t i = 0; i + 2 < m.indices.size(); i += 3) {
+            Vec2 a(m.positions[m.indices[i]].z, m.positions[m.indices[i]].y);
+            Vec2 b(m.positions[m.indices[i + 1]].z, m.positions[m.indices[i + 1]].y);
+            Vec2 c(m.positions[m.indices[i + 2]].z, m.positions[m.indices[i + 2]].y);
+            auto side = [&](Vec2 p, Vec2 q) { return (q.x - p.x) * (y - p.y) - (q.y - p.y) * (z - p.x); };
+            float d0 = side(a, b), d1 = side(b, c), d2 = side(c, a);
+            bool negative = d0 < 0 || d1 < 0 || d2 < 0, positive = d0 > 0 || d1 > 0 || d2 > 0;
+            if (!(negative && positive)) return true;
+        }
+        return false;
+    };
+    GameObject& fence = BuildFence(Vec3::zero, Vec3(10, 0, 0));
+    int sections = 0;
+    for (const MeshRenderer* r : fence.GetComponentsInChildren<MeshRenderer>()) {
+        if (r->mesh->name != "FenceSection") continue;
+        ++sections;
+        const Mesh& near = *r->mesh;
+        ASSERT_NE(near.farForm, nullptr);
+        const Mesh& far = *near.farForm;
+        EXPECT_LE(far.triangleCount(), near.triangleCount() / 2);
+        EXPECT_LE(glm::length(glm::vec3(far.bounds.min() - near.bounds.min())), 0.05f);
+        EXPECT_LE(glm::length(glm::vec3(far.bounds.max() - near.bounds.max())), 0.05f);
+        // Across the pickets between the rails, the far form is solid and open where the mesh is.
+        int samples = 0, agree = 0, open = 0;
+        for (float z = 0.1f; z < near.bounds.max().z - 0.1f; z += 0.01f, ++samples) {
+            bool solid = covers(near, z, 0.6f);
+            agree += solid == covers(far, z, 0.6f);
+            open += !solid;
+        }
+        EXPECT_GT(open, samples / 4) << "the mesh itself has gaps to keep";
+        EXPECT_GE(agree, samples * 9 / 10);
+    }
+    EXPECT_GE(sections, 4);
+}
+
 TEST_F(WorldPropsTest, TrianglesStayWithinBudget) {
     struct Case {
         const char* name;

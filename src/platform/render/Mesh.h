@@ -31,6 +31,9 @@ public:
     std::vector<uint32_t> indices;   ///< three per triangle, into the vertex arrays
     Bounds bounds;                   ///< box around the positions, kept by RecalculateBounds
     bool simplifyWhenFar = true;     ///< false for see-through shapes (a picket fence) whose far form would close their gaps
+    /// A far form made by hand (a picket fence of flat cards, gaps kept), drawn far away in place of
+    /// the simplified one and at every distance farther; none: simplified when simplifyWhenFar.
+    std::shared_ptr<Mesh> farForm;
 
     /// Number of vertices.
     int vertexCount() const { return static_cast<int>(positions.size()); }

@@ -201,6 +201,24 @@ TEST_F(QualityFrameTest, LowDrawsFarObjectsSimplerAndSpecksNotAtAll) {
     EXPECT_TRUE(seen.g > 100 && seen.r < 40 && seen.b < 40) << int(seen.r) << " " << int(seen.g) << " " << int(seen.b);
 }
 
+TEST_F(QualityFrameTest, AFarFormMadeByHandStandsForTheMeshFarAwayAndTiny) {
+    VERDANT_OPEN_OR_SKIP();
+    MakeCamera(Vec3(0.0f, 1.0f, -4.0f), Vec3(0.0f, 1.0f, 0.0f));
+    MeshPtr fence = Meshes::Sphere(0.5f, 24, 16);
+    fence->simplifyWhenFar = false;  // the hand-made form wins over the flag
+    fence->farForm = Meshes::Box(Vec3(1.0f, 1.0f, 1.0f));
+    MaterialPtr look = MakeMaterial(Color::white, true);
+    MakeRenderer(fence, look, Vec3(0.0f, 1.0f, 0.0f), "Near");
+    MakeRenderer(fence, look, Vec3(4.0f, 1.0f, 56.0f), "Far");
+    MakeRenderer(fence, look, Vec3(-10.0f, 1.0f, 150.0f), "Tiny");
+    Draw();
+    EXPECT_EQ(renderer->stats().triangles, 3 * fence->triangleCount()) << "High draws the mesh itself";
+    renderer->SetQuality(QualityLevel::Low);
+    Draw();
+    EXPECT_EQ(renderer->stats().instancesFar, 2);
+    EXPECT_EQ(renderer->stats().triangles, fence->triangleCount() + 2 * fence->farForm->triangleCount());
+}
+
 TEST_F(QualityFrameTest, LowKeepsTheShadowMapUntilACasterOrTheSunMoves) {
     VERDANT_OPEN_OR_SKIP();
     BuildGarden();

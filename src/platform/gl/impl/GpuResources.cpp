@@ -201,7 +201,10 @@ void MeshCache::Free(GpuMesh& gpu) {
 }
 
 const GpuMesh* MeshCache::Far(const MeshPtr& mesh, int level, uint64_t frame, GlFrameStats& stats) {
-    if (!mesh || !mesh->simplifyWhenFar || level < 1 || level > 2) return nullptr;
+    if (!mesh || level < 1 || level > 2) return nullptr;
+    // A form made by hand stands for both levels (the draw falls back from tiny to far).
+    if (mesh->farForm) return level == 1 ? Get(mesh->farForm, frame, stats) : nullptr;
+    if (!mesh->simplifyWhenFar) return nullptr;
     FarForm& far = farForms[level - 1][mesh.get()];
     if (!SameOwner(far.owner, mesh) || far.version != mesh->version()) {
         far.owner = mesh;

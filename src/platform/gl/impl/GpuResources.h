@@ -56,7 +56,7 @@ public:
     GLuint OutlineVao(const MeshPtr& mesh, uint64_t frame, GlFrameStats& stats);
     /// The uploaded far form of mesh (see SimplifiedMesh) at level 1 (far) or 2 (tiny on screen, a
     /// coarser form), made on first use and again when the mesh changes; null when the mesh has none
-    /// worth drawing at that level.
+    /// worth drawing at that level. A mesh's own farForm is its form at level 1 (none at level 2).
     const GpuMesh* Far(const MeshPtr& mesh, int level, uint64_t frame, GlFrameStats& stats);
     /// Points the instance attributes of the bound vertex array at byte offset of the bound buffer.
     static void PointInstances(size_t offset);
