@@ -18,7 +18,7 @@ public:
 
     Ref<GameObject> notice;  ///< the label's object, shown while saving fails
 
-    /// Builds the hidden notice under hud (a screen canvas), near the top middle.
+    /// Builds the hidden notice under hud (a screen canvas), in the top middle, below the guide's hint.
     static SaveNotice& Build(Transform& hud);
 
     void Update() override;

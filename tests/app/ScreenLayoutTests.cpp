@@ -1,6 +1,7 @@
 // The game screen of the real scene, with everything every part of the game adds to it (teleports,
 // the wardrobe, the ad buttons, the settings, the side controls): no control the player can press
-// lies over another, on desktop and on a phone, on a wide and on a tall screen.
+// lies over another, on desktop and on a phone, on a wide and on a tall screen; and the notice that
+// progress cannot be saved is not hidden under the guide's hints.
 #include "app/GameLaunch.h"
 #include "app/ScriptDriver.h"
 #include "app/ScriptRunner.h"
@@ -121,6 +122,50 @@ TEST(ScreenLayoutTest, TheAdBannerStepsAsideForAShopsOpenButton) {
     Random::ClearQueuedRolls();
     EXPECT_TRUE(bannerAtStart);
     EXPECT_FALSE(bannerAtStall);
+}
+
+TEST(ScreenLayoutTest, TheNoticeThatProgressIsNotSavedShowsClearOfTheGuide) {
+    Screen::SetSize(1280, 720);
+    SceneManager::ClearRegistry();
+    ::verdant::testing::TempFolder folder;
+    LaunchOptions o;
+    o.profileFolder = folder.Path();
+    o.headless = true;
+    o.logToFile = false;
+    o.skipStartup = true;
+    o.seed = 5;
+    std::ostringstream out;
+    {
+        GameLaunch launch(o);
+        HeadlessScriptDriver driver(launch);
+        ScriptRunner runner(driver, out);
+        std::istringstream start("wait 1\n");
+        EXPECT_EQ(runner.Run(start), kScriptOk) << out.str();
+        World& world = launch.runtime().world();
+        // The guide's hints (one shown at a time) and its skip button, shown or not.
+        std::vector<const RectTransform*> guide;
+        RectTransform* notice = nullptr;
+        for (RectTransform* r : world.FindObjectsOfType<RectTransform>(true)) {
+            const std::string& name = r->gameObject().name();
+            if (name == "SaveNotice") notice = r;
+            if (name == "SkipButton" || name.rfind("Hint", 0) == 0) guide.push_back(r);
+        }
+        ASSERT_NE(notice, nullptr);
+        EXPECT_GE(guide.size(), 6u);
+        notice->gameObject().SetActive(true);  // as while saving fails
+        std::istringstream frame("frames 1\n");
+        EXPECT_EQ(runner.Run(frame), kScriptOk) << out.str();
+        auto apart = [](Rect a, Rect b) {
+            return a.xMax() <= b.x || b.xMax() <= a.x || a.yMax() <= b.y || b.yMax() <= a.y;
+        };
+        const Rect shown = notice->GetScreenRect();
+        for (const RectTransform* r : guide) EXPECT_TRUE(apart(shown, r->GetScreenRect())) << r->gameObject().name();
+        launch.Quit();
+    }
+    SceneManager::ClearRegistry();
+    InventoryManager::OnItemSelected.RemoveAllListeners();
+    Money::OnCoinsChanged.RemoveAllListeners();
+    Random::ClearQueuedRolls();
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, ScreenLayoutTest,
