@@ -5,10 +5,7 @@
 #include "app/GameLaunch.h"
 #include "app/ScriptDriver.h"
 #include "app/ScriptRunner.h"
-#include "core/Money.h"
-#include "items/InventoryManager.h"
 #include "platform/core/Engine.h"
-#include "platform/random/Random.h"
 #include "platform/render/Screen.h"
 #include "support/ProfilePresets.h"
 #include "support/RealGame.h"
@@ -90,12 +87,7 @@ TEST(ScreenLayoutTest, TheAdBannerStepsAsideForAShopsOpenButton) {
     SceneManager::ClearRegistry();
     ::verdant::testing::TempFolder folder;
     SkipFirstRunGuide(folder.Path());
-    LaunchOptions o;
-    o.profileFolder = folder.Path();
-    o.headless = true;
-    o.logToFile = false;
-    o.skipStartup = true;
-    o.seed = 5;
+    const LaunchOptions o = TestLaunch(folder.Path(), {});
     std::ostringstream out;
     bool bannerAtStart = false, bannerAtStall = true;
     {
@@ -116,10 +108,7 @@ TEST(ScreenLayoutTest, TheAdBannerStepsAsideForAShopsOpenButton) {
         bannerAtStall = bannerShown();
         launch.Quit();
     }
-    SceneManager::ClearRegistry();
-    InventoryManager::OnItemSelected.RemoveAllListeners();
-    Money::OnCoinsChanged.RemoveAllListeners();
-    Random::ClearQueuedRolls();
+    ForgetRealGame();
     EXPECT_TRUE(bannerAtStart);
     EXPECT_FALSE(bannerAtStall);
 }
@@ -128,12 +117,7 @@ TEST(ScreenLayoutTest, TheNoticeThatProgressIsNotSavedShowsClearOfTheGuide) {
     Screen::SetSize(1280, 720);
     SceneManager::ClearRegistry();
     ::verdant::testing::TempFolder folder;
-    LaunchOptions o;
-    o.profileFolder = folder.Path();
-    o.headless = true;
-    o.logToFile = false;
-    o.skipStartup = true;
-    o.seed = 5;
+    const LaunchOptions o = TestLaunch(folder.Path(), {});
     std::ostringstream out;
     {
         GameLaunch launch(o);
@@ -162,10 +146,7 @@ TEST(ScreenLayoutTest, TheNoticeThatProgressIsNotSavedShowsClearOfTheGuide) {
         for (const RectTransform* r : guide) EXPECT_TRUE(apart(shown, r->GetScreenRect())) << r->gameObject().name();
         launch.Quit();
     }
-    SceneManager::ClearRegistry();
-    InventoryManager::OnItemSelected.RemoveAllListeners();
-    Money::OnCoinsChanged.RemoveAllListeners();
-    Random::ClearQueuedRolls();
+    ForgetRealGame();
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, ScreenLayoutTest,
