@@ -4,24 +4,6 @@
 
 namespace verdant {
 
-FakeAdClient::Unit& FakeAdClient::UnitOf(AdFormat format, std::string_view adUnitId) {
-    for (Unit& u : units) {
-        if (u.format == format && u.id == adUnitId) return u;
-    }
-    Unit u;
-    u.format = format;
-    u.id = std::string(adUnitId);
-    units.push_back(std::move(u));
-    return units.back();
-}
-
-const FakeAdClient::Unit* FakeAdClient::FindUnit(AdFormat format, std::string_view adUnitId) const {
-    for (const Unit& u : units) {
-        if (u.format == format && u.id == adUnitId) return &u;
-    }
-    return nullptr;
-}
-
 AdInfo FakeAdClient::InfoOf(const Unit& u, double paid) const {
     return AdInfo{u.id, u.format, networkName, u.placement, paid};
 }
@@ -35,7 +17,7 @@ void FakeAdClient::Initialize(std::string_view sdkKey) {
     initializing = true;
     Log::Debug("[FakeAdClient] Starting; " + DescribeKey(sdkKey) + ".");
     if (sdkKey.empty()) Log::Warning("[FakeAdClient] Initialize was called without an SDK key.");
-    pending.push_back([this] {
+    book.pending.push_back([this] {
         initializing = false;
         initialized = true;
         onInitialized.Invoke();
@@ -43,187 +25,132 @@ void FakeAdClient::Initialize(std::string_view sdkKey) {
 }
 
 void FakeAdClient::Load(AdFormat format, std::string_view adUnitId) {
-    Unit& u = UnitOf(format, adUnitId);
-    ++u.loads;
-    if (!initializing && !initialized) {
-        pending.push_back([this, format, id = u.id] {
-            events(format).onLoadFailed.Invoke(id, AdError{AdErrorCode::kNotInitialized, "Initialize was not called."});
-        });
-        return;
+    bool madeBanner = false;
+    book.Load(*this, format, adUnitId, initializing || initialized, loadDelaySeconds, &madeBanner);
+    if (madeBanner) {
+        Log::Warning("[FakeAdClient] Banner \"" + std::string(adUnitId) +
+                     "\" was loaded before it was made; made it with default options.");
     }
-    if (format == AdFormat::Banner && !u.bannerExists) {
-        Log::Warning("[FakeAdClient] Banner \"" + u.id + "\" was loaded before it was made; made it with default options.");
-        u.bannerExists = true;
-        u.options = BannerOptions{};
-    }
-    if (u.state != State::Idle) return;
-    u.state = State::Loading;
-    u.timer = loadDelaySeconds;
-    u.touchedTick = tick;
 }
 
-bool FakeAdClient::IsReady(AdFormat format, std::string_view adUnitId) const {
-    const Unit* u = FindUnit(format, adUnitId);
-    return u && u->state == State::Ready && (format != AdFormat::Banner || u->bannerExists);
-}
+bool FakeAdClient::IsReady(AdFormat format, std::string_view adUnitId) const { return book.IsReady(format, adUnitId); }
 
 void FakeAdClient::Show(AdFormat format, std::string_view adUnitId, std::string_view placement) {
     if (format == AdFormat::Banner) {
         ShowBanner(adUnitId);
         return;
     }
-    Unit& u = UnitOf(format, adUnitId);
+    Unit& u = book.Of(format, adUnitId);
     AdInfo info = InfoOf(u);
     info.placement = std::string(placement);
-    auto failLater = [this](AdInfo ad, AdError error) {
-        pending.push_back([this, ad = std::move(ad), error = std::move(error)] {
-            events(ad.format).onDisplayFailed.Invoke(ad, error);
-        });
-    };
-    if (u.state != State::Ready) {
-        failLater(info, AdError{AdErrorCode::kNotReady, "No ad is loaded."});
+    if (u.state != AdUnitState::Ready) {
+        book.FailShowLater(*this, info, AdError{AdErrorCode::kNotReady, "No ad is loaded."});
         return;
     }
     bool anotherOnScreen = false;
-    for (const Unit& other : units) anotherOnScreen = anotherOnScreen || other.state == State::Showing;
+    for (const Unit& other : book.units) anotherOnScreen = anotherOnScreen || other.state == AdUnitState::Showing;
     if (anotherOnScreen) {
-        failLater(info, AdError{AdErrorCode::kInternal, "Another ad is on screen."});
+        book.FailShowLater(*this, info, AdError{AdErrorCode::kInternal, "Another ad is on screen."});
         return;
     }
-    u.touchedTick = tick;
+    u.touchedTick = book.tick;
     if (failShows) {
-        u.state = State::Idle;
-        failLater(info, showError);
+        u.state = AdUnitState::Idle;
+        book.FailShowLater(*this, info, showError);
         return;
     }
-    u.state = State::Showing;
+    u.state = AdUnitState::Showing;
     u.displayed = false;
     u.timer = showSeconds;
     u.placement = std::string(placement);
 }
 
 void FakeAdClient::CreateBanner(std::string_view adUnitId, const BannerOptions& options) {
-    Unit& u = UnitOf(AdFormat::Banner, adUnitId);
-    u.state = State::Idle;
-    u.bannerExists = true;
-    u.bannerShown = false;
-    u.bannerPaid = false;
-    u.options = options;
-    u.touchedTick = tick;
+    book.CreateBanner(adUnitId, options);
 }
 
 void FakeAdClient::ShowBanner(std::string_view adUnitId) {
-    Unit* u = nullptr;
-    for (Unit& each : units) {
-        if (each.format == AdFormat::Banner && each.id == adUnitId && each.bannerExists) u = &each;
-    }
-    if (!u) {
+    if (!book.ShowBanner(adUnitId)) {
         Log::Warning("[FakeAdClient] Banner \"" + std::string(adUnitId) + "\" was shown before it was made; ignored.");
-        return;
-    }
-    u->bannerShown = true;
-}
-
-void FakeAdClient::HideBanner(std::string_view adUnitId) {
-    for (Unit& u : units) {
-        if (u.format == AdFormat::Banner && u.id == adUnitId) {
-            u.bannerShown = false;
-            u.bannerPaid = false;
-        }
     }
 }
 
-void FakeAdClient::DestroyBanner(std::string_view adUnitId) {
-    for (Unit& u : units) {
-        if (u.format == AdFormat::Banner && u.id == adUnitId) {
-            u.bannerExists = false;
-            u.bannerShown = false;
-            u.bannerPaid = false;
-            u.state = State::Idle;
-        }
-    }
-}
+void FakeAdClient::HideBanner(std::string_view adUnitId) { book.HideBanner(adUnitId); }
+
+void FakeAdClient::DestroyBanner(std::string_view adUnitId) { book.DestroyBanner(adUnitId); }
 
 void FakeAdClient::Tick(float realDeltaSeconds) {
-    ++tick;  // calls made from here on (from callbacks) are touched in this Tick and wait for the next
-    float dt = realDeltaSeconds > 0.0f ? realDeltaSeconds : 0.0f;
-    std::vector<std::function<void()>> due;
-    due.swap(pending);
-    for (auto& fn : due) fn();
-    size_t n = units.size();
-    for (size_t i = 0; i < n; ++i) {
-        if (units[i].touchedTick < tick) Advance(i, dt);
-    }
+    const float dt = realDeltaSeconds > 0.0f ? realDeltaSeconds : 0.0f;
+    book.Run([&](size_t index) { Advance(index, dt); });
 }
 
-// Callbacks may add placements (units grows), so the unit is looked up again by index after each one.
+// Callbacks may add placements (the list grows), so the unit is looked up again by index after each one.
 void FakeAdClient::Advance(size_t index, float dt) {
-    Unit* u = &units[index];
+    Unit* u = &book.units[index];
     AdPlacementEvents& ev = events(u->format);
     switch (u->state) {
-        case State::Idle: return;
-        case State::Loading: {
+        case AdUnitState::Idle: return;
+        case AdUnitState::Loading: {
             u->timer -= dt;
             if (u->timer > 1e-6f) return;
-            u->touchedTick = tick;
+            u->touchedTick = book.tick;
             if (failLoads) {
-                u->state = State::Idle;
+                u->state = AdUnitState::Idle;
                 std::string id = u->id;
                 ev.onLoadFailed.Invoke(id, loadError);
                 return;
             }
-            u->state = State::Ready;
+            u->state = AdUnitState::Ready;
             ev.onLoaded.Invoke(InfoOf(*u));
-            u = &units[index];
+            u = &book.units[index];
             break;  // a banner that is shown is paid for below, in this same Tick
         }
-        case State::Showing: {
+        case AdUnitState::Showing: {
             if (!u->displayed) {
                 u->displayed = true;
                 ev.onDisplayed.Invoke(InfoOf(*u));
-                u = &units[index];
+                u = &book.units[index];
                 ev.onRevenuePaid.Invoke(InfoOf(*u, revenue));
-                u = &units[index];
-                if (u->state != State::Showing || u->timer > 1e-6f) return;
+                u = &book.units[index];
+                if (u->state != AdUnitState::Showing || u->timer > 1e-6f) return;
             } else {
                 u->timer -= dt;
                 if (u->timer > 1e-6f) return;
             }
-            u->state = State::Idle;
+            u->state = AdUnitState::Idle;
             u->displayed = false;
-            u->touchedTick = tick;
+            u->touchedTick = book.tick;
             AdInfo info = InfoOf(*u);
             if (u->format == AdFormat::Rewarded) ev.onRewardReceived.Invoke(info, reward);
             ev.onHidden.Invoke(info);
             return;
         }
-        case State::Ready: break;
+        case AdUnitState::Ready: break;
     }
-    if (u->format == AdFormat::Banner && u->state == State::Ready && u->bannerExists && u->bannerShown && !u->bannerPaid) {
+    if (u->format == AdFormat::Banner && u->state == AdUnitState::Ready && u->bannerExists && u->bannerShown && !u->bannerPaid) {
         u->bannerPaid = true;
         ev.onRevenuePaid.Invoke(InfoOf(*u, revenue));
     }
 }
 
 int FakeAdClient::loadRequests(AdFormat format, std::string_view adUnitId) const {
-    const Unit* u = FindUnit(format, adUnitId);
-    return u ? u->loads : 0;
+    return book.LoadRequests(format, adUnitId);
 }
 
 bool FakeAdClient::IsShowing() const {
-    for (const Unit& u : units) {
-        if (u.state == State::Showing && u.displayed) return true;
+    for (const Unit& u : book.units) {
+        if (u.state == AdUnitState::Showing && u.displayed) return true;
     }
     return false;
 }
 
 bool FakeAdClient::IsBannerShown(std::string_view adUnitId) const {
-    const Unit* u = FindUnit(AdFormat::Banner, adUnitId);
+    const Unit* u = book.Find(AdFormat::Banner, adUnitId);
     return u && u->bannerExists && u->bannerShown;
 }
 
 const BannerOptions* FakeAdClient::bannerOptions(std::string_view adUnitId) const {
-    const Unit* u = FindUnit(AdFormat::Banner, adUnitId);
+    const Unit* u = book.Find(AdFormat::Banner, adUnitId);
     return u && u->bannerExists ? &u->options : nullptr;
 }
 

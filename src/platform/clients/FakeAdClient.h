@@ -22,10 +22,9 @@
 #pragma once
 
 #include "platform/clients/AdClient.h"
+#include "platform/clients/AdPlacements.h"
 
-#include <functional>
 #include <string>
-#include <vector>
 
 namespace verdant {
 
@@ -65,30 +64,15 @@ public:
     const BannerOptions* bannerOptions(std::string_view adUnitId) const;
 
 private:
-    enum class State { Idle, Loading, Ready, Showing };
-    struct Unit {
-        AdFormat format;
-        std::string id;
-        State state = State::Idle;
-        float timer = 0.0f;          // seconds left of the load or of the show
-        bool displayed = false;      // a show has fired onDisplayed
+    struct Unit : AdUnit {
+        bool displayed = false;  // a show has fired onDisplayed
         std::string placement;
-        uint64_t touchedTick = 0;    // the Tick during which the state last changed
-        int loads = 0;
-        bool bannerExists = false;
-        bool bannerShown = false;
-        bool bannerPaid = false;     // this showing of the banner was paid for
-        BannerOptions options;
     };
 
-    Unit& UnitOf(AdFormat format, std::string_view adUnitId);
-    const Unit* FindUnit(AdFormat format, std::string_view adUnitId) const;
     AdInfo InfoOf(const Unit& u, double paid = 0.0) const;
     void Advance(size_t index, float dt);
 
-    std::vector<Unit> units;                     // in order of first use
-    std::vector<std::function<void()>> pending;  // answers due at the next Tick
-    uint64_t tick = 0;
+    AdPlacements<Unit> book;
     bool initializing = false;
     bool initialized = false;
     bool hadKey = false;

@@ -9,24 +9,6 @@ namespace {
 constexpr float kEpsilon = 1e-4f;
 }  // namespace
 
-HouseAdClient::Unit& HouseAdClient::UnitOf(AdFormat format, std::string_view adUnitId) {
-    for (Unit& u : units) {
-        if (u.format == format && u.id == adUnitId) return u;
-    }
-    Unit u;
-    u.format = format;
-    u.id = std::string(adUnitId);
-    units.push_back(std::move(u));
-    return units.back();
-}
-
-const HouseAdClient::Unit* HouseAdClient::FindUnit(AdFormat format, std::string_view adUnitId) const {
-    for (const Unit& u : units) {
-        if (u.format == format && u.id == adUnitId) return &u;
-    }
-    return nullptr;
-}
-
 AdInfo HouseAdClient::InfoOf(AdFormat format, const std::string& id, const std::string& placement) const {
     return AdInfo{id, format, kNetworkName, placement, 0.0};
 }
@@ -35,7 +17,7 @@ void HouseAdClient::Initialize(std::string_view sdkKey) {
     if (initializing || initialized) return;
     initializing = true;
     Log::Debug("[HouseAdClient] Starting the house ads; " + DescribeKey(sdkKey) + ".");
-    pending.push_back([this] {
+    book.pending.push_back([this] {
         initializing = false;
         initialized = true;
         onInitialized.Invoke();
@@ -43,44 +25,23 @@ void HouseAdClient::Initialize(std::string_view sdkKey) {
 }
 
 void HouseAdClient::Load(AdFormat format, std::string_view adUnitId) {
-    Unit& u = UnitOf(format, adUnitId);
-    ++u.loads;
-    if (!initializing && !initialized) {
-        pending.push_back([this, format, id = u.id] {
-            events(format).onLoadFailed.Invoke(id, AdError{AdErrorCode::kNotInitialized, "Initialize was not called."});
-        });
-        return;
-    }
-    if (format == AdFormat::Banner && !u.bannerExists) {
-        u.bannerExists = true;
-        u.options = BannerOptions{};
-    }
-    if (u.state != State::Idle) return;
-    u.state = State::Loading;
-    u.timer = loadSeconds;
-    u.touchedTick = tick;
+    book.Load(*this, format, adUnitId, initializing || initialized, loadSeconds);
 }
 
-bool HouseAdClient::IsReady(AdFormat format, std::string_view adUnitId) const {
-    const Unit* u = FindUnit(format, adUnitId);
-    return u && u->state == State::Ready && (format != AdFormat::Banner || u->bannerExists);
-}
+bool HouseAdClient::IsReady(AdFormat format, std::string_view adUnitId) const { return book.IsReady(format, adUnitId); }
 
 void HouseAdClient::Show(AdFormat format, std::string_view adUnitId, std::string_view placement) {
     if (format == AdFormat::Banner) {
         ShowBanner(adUnitId);
         return;
     }
-    Unit& u = UnitOf(format, adUnitId);
+    AdUnit& u = book.Of(format, adUnitId);
     AdInfo info = InfoOf(format, u.id, std::string(placement));
-    auto failLater = [this](AdInfo ad, AdError error) {
-        pending.push_back([this, ad = std::move(ad), error = std::move(error)] {
-            events(ad.format).onDisplayFailed.Invoke(ad, error);
-        });
-    };
-    if (u.state != State::Ready) return failLater(info, AdError{AdErrorCode::kNotReady, "No ad is loaded."});
-    if (screen) return failLater(info, AdError{AdErrorCode::kInternal, "Another ad is on screen."});
-    u.state = State::Idle;
+    if (u.state != AdUnitState::Ready) {
+        return book.FailShowLater(*this, info, AdError{AdErrorCode::kNotReady, "No ad is loaded."});
+    }
+    if (screen) return book.FailShowLater(*this, info, AdError{AdErrorCode::kInternal, "Another ad is on screen."});
+    u.state = AdUnitState::Idle;
     Screen s;
     s.shown.format = format;
     s.shown.adUnitId = u.id;
@@ -89,7 +50,7 @@ void HouseAdClient::Show(AdFormat format, std::string_view adUnitId, std::string
     // A rewarded ad may be left at any moment (without its reward); an interstitial only after a while.
     s.shown.canClose = format == AdFormat::Rewarded || skipAfterSeconds <= 0.0f;
     s.placement = std::string(placement);
-    s.startedTick = tick;
+    s.startedTick = book.tick;
     screen = std::move(s);
     ++shows;
 }
@@ -98,80 +59,47 @@ bool HouseAdClient::Close() {
     if (!screen || !screen->displayed || !screen->shown.canClose) return false;
     if (screen->closing) return true;
     screen->closing = true;
-    pending.push_back([this] {
+    book.pending.push_back([this] {
         if (screen && screen->closing) EndShow(false);
     });
     return true;
 }
 
 void HouseAdClient::CreateBanner(std::string_view adUnitId, const BannerOptions& options) {
-    Unit& u = UnitOf(AdFormat::Banner, adUnitId);
-    u.state = State::Idle;
-    u.bannerExists = true;
-    u.bannerShown = false;
-    u.bannerPaid = false;
-    u.options = options;
-    u.touchedTick = tick;
+    book.CreateBanner(adUnitId, options);
 }
 
-void HouseAdClient::ShowBanner(std::string_view adUnitId) {
-    for (Unit& u : units) {
-        if (u.format == AdFormat::Banner && u.id == adUnitId && u.bannerExists) u.bannerShown = true;
-    }
-}
+void HouseAdClient::ShowBanner(std::string_view adUnitId) { book.ShowBanner(adUnitId); }
 
-void HouseAdClient::HideBanner(std::string_view adUnitId) {
-    for (Unit& u : units) {
-        if (u.format == AdFormat::Banner && u.id == adUnitId) {
-            u.bannerShown = false;
-            u.bannerPaid = false;
-        }
-    }
-}
+void HouseAdClient::HideBanner(std::string_view adUnitId) { book.HideBanner(adUnitId); }
 
-void HouseAdClient::DestroyBanner(std::string_view adUnitId) {
-    for (Unit& u : units) {
-        if (u.format == AdFormat::Banner && u.id == adUnitId) {
-            u.bannerExists = false;
-            u.bannerShown = false;
-            u.bannerPaid = false;
-            u.state = State::Idle;
-        }
-    }
-}
+void HouseAdClient::DestroyBanner(std::string_view adUnitId) { book.DestroyBanner(adUnitId); }
 
 void HouseAdClient::Tick(float realDeltaSeconds) {
-    ++tick;  // calls made from here on (from callbacks) are touched in this Tick and wait for the next
     const float dt = realDeltaSeconds > 0.0f ? realDeltaSeconds : 0.0f;
-    std::vector<std::function<void()>> due;
-    due.swap(pending);
-    for (auto& fn : due) fn();
-    const size_t n = units.size();
-    for (size_t i = 0; i < n; ++i) {
-        if (units[i].touchedTick < tick) AdvanceUnit(i, dt);
-    }
+    book.Run([&](size_t index) { AdvanceUnit(index, dt); });
     AdvanceScreen(dt);
 }
 
-// Callbacks may add placements (units grows), so the unit is looked up again by index after each one.
+// Callbacks may add placements (the list grows), so the unit is looked up again by index after each one.
 void HouseAdClient::AdvanceUnit(size_t index, float dt) {
-    Unit* u = &units[index];
+    AdUnit* u = &book.units[index];
     AdPlacementEvents& ev = events(u->format);
-    if (u->state == State::Loading) {
+    if (u->state == AdUnitState::Loading) {
         u->timer -= dt;
         if (u->timer > kEpsilon) return;
-        u->touchedTick = tick;
+        u->touchedTick = book.tick;
         if (failLoads) {
-            u->state = State::Idle;
+            u->state = AdUnitState::Idle;
             const std::string id = u->id;
             ev.onLoadFailed.Invoke(id, AdError{AdErrorCode::kNoFill, "No house ad to give."});
             return;
         }
-        u->state = State::Ready;
+        u->state = AdUnitState::Ready;
         ev.onLoaded.Invoke(InfoOf(u->format, u->id, ""));
-        u = &units[index];
+        u = &book.units[index];
     }
-    if (u->format == AdFormat::Banner && u->state == State::Ready && u->bannerExists && u->bannerShown &&
+    if (u->format == AdFormat::Banner && u->state == AdUnitState::Ready && u->bannerExists && u->bannerShown &&
         !u->bannerPaid) {
         u->bannerPaid = true;
         ev.onRevenuePaid.Invoke(InfoOf(u->format, u->id, ""));
@@ -179,7 +107,7 @@ void HouseAdClient::AdvanceUnit(size_t index, float dt) {
 }
 
 void HouseAdClient::AdvanceScreen(float dt) {
-    if (!screen || screen->startedTick >= tick) return;
+    if (!screen || screen->startedTick >= book.tick) return;
     if (!screen->displayed) {
         screen->displayed = true;
         const AdInfo info = InfoOf(screen->shown.format, screen->shown.adUnitId, screen->placement);
@@ -204,15 +132,15 @@ void HouseAdClient::EndShow(bool watched) {
 }
 
 bool HouseAdClient::IsBannerVisible() const {
-    for (const Unit& u : units) {
-        if (u.format == AdFormat::Banner && u.bannerExists && u.bannerShown && u.state == State::Ready) return true;
+    for (const AdUnit& u : book.units) {
+        if (u.format == AdFormat::Banner && u.bannerExists && u.bannerShown && u.state == AdUnitState::Ready) return true;
     }
     return false;
 }
 
 BannerPosition HouseAdClient::bannerPosition() const {
-    for (const Unit& u : units) {
-        if (u.format == AdFormat::Banner && u.bannerExists && u.bannerShown && u.state == State::Ready) {
+    for (const AdUnit& u : book.units) {
+        if (u.format == AdFormat::Banner && u.bannerExists && u.bannerShown && u.state == AdUnitState::Ready) {
             return u.options.position;
         }
     }
@@ -220,8 +148,7 @@ BannerPosition HouseAdClient::bannerPosition() const {
 }
 
 int HouseAdClient::loadRequests(AdFormat format, std::string_view adUnitId) const {
-    const Unit* u = FindUnit(format, adUnitId);
-    return u ? u->loads : 0;
+    return book.LoadRequests(format, adUnitId);
 }
 
 }  // namespace verdant

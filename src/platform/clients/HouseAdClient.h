@@ -22,11 +22,10 @@
 #pragma once
 
 #include "platform/clients/AdClient.h"
+#include "platform/clients/AdPlacements.h"
 
-#include <functional>
 #include <optional>
 #include <string>
-#include <vector>
 
 namespace verdant {
 
@@ -77,19 +76,6 @@ public:
     int loadRequests(AdFormat format, std::string_view adUnitId) const;
 
 private:
-    enum class State { Idle, Loading, Ready };
-    struct Unit {
-        AdFormat format = AdFormat::Interstitial;
-        std::string id;
-        State state = State::Idle;
-        float timer = 0.0f;
-        uint64_t touchedTick = 0;
-        int loads = 0;
-        bool bannerExists = false;
-        bool bannerShown = false;
-        bool bannerPaid = false;
-        BannerOptions options;
-    };
     struct Screen {
         OnScreen shown;
         std::string placement;
@@ -98,17 +84,13 @@ private:
         uint64_t startedTick = 0;
     };
 
-    Unit& UnitOf(AdFormat format, std::string_view adUnitId);
-    const Unit* FindUnit(AdFormat format, std::string_view adUnitId) const;
     AdInfo InfoOf(AdFormat format, const std::string& id, const std::string& placement) const;
     void AdvanceUnit(size_t index, float dt);
     void AdvanceScreen(float dt);
     void EndShow(bool watched);
 
-    std::vector<Unit> units;                     // in order of first use
-    std::vector<std::function<void()>> pending;  // answers due at the next Tick
+    AdPlacements<AdUnit> book;
     std::optional<Screen> screen;
-    uint64_t tick = 0;
     int shows = 0;
     bool initializing = false;
     bool initialized = false;
