@@ -129,8 +129,8 @@ void Card(Mesh& m, float front, float back, std::initializer_list<Vec2> corners,
 MeshPtr FenceSectionFarMesh(float length, float height, int pickets, float pitch) {
     Mesh cards;
     for (float y : {0.3f, height - 0.2f}) {
-        Card(cards, 0.03f, -0.03f, {Vec2(0, y - 0.05f), Vec2(0, y + 0.05f), Vec2(length, y + 0.05f), Vec2(length, y - 0.05f)},
-             kWoodLight);
+        Card(cards, 0.03f, -0.03f,
+             {Vec2(0, y - 0.05f), Vec2(0, y + 0.05f), Vec2(length, y + 0.05f), Vec2(length, y - 0.05f)}, kWoodLight);
     }
     const float h = height - 0.12f;
     for (int i = 1; i <= pickets; ++i) {

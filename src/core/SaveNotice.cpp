@@ -8,7 +8,8 @@ namespace verdant {
 
 SaveNotice& SaveNotice::Build(Transform& hud) {
     // Below the guide's hint and its skip button (down to 236 px from the top), which would cover it.
-    GameObject& panel = UiBuilder::Placed(hud, "SaveNotice", Vec2(0.5f, 1), Vec2(0.5f, 1), Vec2(0, -248), Vec2(760, 48));
+    GameObject& panel =
+        UiBuilder::Placed(hud, "SaveNotice", Vec2(0.5f, 1), Vec2(0.5f, 1), Vec2(0, -248), Vec2(760, 48));
     UiBuilder::Panel(panel, Color(0.55f, 0.12f, 0.10f, 0.9f), false);
     UiBuilder::PlacedLabel(panel.transform(), "Text", kText, 22.0f, TextAnchor::MiddleCenter, Vec2(0.5f, 0.5f),
                            Vec2(0.5f, 0.5f), Vec2(), Vec2(740, 44));

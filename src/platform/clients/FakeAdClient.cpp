@@ -127,7 +127,8 @@ void FakeAdClient::Advance(size_t index, float dt) {
         }
         case AdUnitState::Ready: break;
     }
-    if (u->format == AdFormat::Banner && u->state == AdUnitState::Ready && u->bannerExists && u->bannerShown && !u->bannerPaid) {
+    if (u->format == AdFormat::Banner && u->state == AdUnitState::Ready && u->bannerExists && u->bannerShown &&
+        !u->bannerPaid) {
         u->bannerPaid = true;
         ev.onRevenuePaid.Invoke(InfoOf(*u, revenue));
     }

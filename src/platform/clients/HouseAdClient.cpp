@@ -133,7 +133,9 @@ void HouseAdClient::EndShow(bool watched) {
 
 bool HouseAdClient::IsBannerVisible() const {
     for (const AdUnit& u : book.units) {
-        if (u.format == AdFormat::Banner && u.bannerExists && u.bannerShown && u.state == AdUnitState::Ready) return true;
+        if (u.format == AdFormat::Banner && u.bannerExists && u.bannerShown && u.state == AdUnitState::Ready) {
+            return true;
+        }
     }
     return false;
 }
