@@ -37,10 +37,7 @@ run_suite() {  # build-folder, extra cmake args...
 # The benchmarks are built (not run) with the tests, so that they keep compiling.
 run_suite build/test -DCMAKE_BUILD_TYPE=Debug -DVERDANT_BUILD_BENCH=ON
 if [ "$sanitize" -eq 1 ]; then
-  # The leak checker's walk over the threads at exit can crash ("Tracer caught signal 11") while the
-  # software rasteriser's worker threads wind down, a fault of the sanitizer runtime and not of the
-  # program; with LP_NUM_THREADS=0 Mesa's llvmpipe draws on the calling thread and starts none.
-  LP_NUM_THREADS=0 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     run_suite build/sanitize -DCMAKE_BUILD_TYPE=Debug -DVERDANT_SANITIZE=ON -DVERDANT_BUILD_BENCH=OFF
 fi
 if [ "$bench" -eq 1 ]; then
