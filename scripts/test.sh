@@ -37,7 +37,11 @@ run_suite() {  # build-folder, extra cmake args...
 # The benchmarks are built (not run) with the tests, so that they keep compiling.
 run_suite build/test -DCMAKE_BUILD_TYPE=Debug -DVERDANT_BUILD_BENCH=ON
 if [ "$sanitize" -eq 1 ]; then
-  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  # intercept_tls_get_addr=0: the leak checker does not track the threads' dynamic TLS blocks. The GL
+  # driver, unloaded before exit, leaves stale ones behind, and the checker's walk over them at exit
+  # crashed now and then ("Tracer caught signal 11") after a test had passed; the blocks are not
+  # where the game keeps its memory.
+  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:intercept_tls_get_addr=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     run_suite build/sanitize -DCMAKE_BUILD_TYPE=Debug -DVERDANT_SANITIZE=ON -DVERDANT_BUILD_BENCH=OFF
 fi
 if [ "$bench" -eq 1 ]; then
