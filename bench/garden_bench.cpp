@@ -371,7 +371,8 @@ void BM_SlotRefillFrame(benchmark::State& state) {
         if (emptied) {
             GardenRun picker(copy.path, g.catalogue);
             picker.rt->Step(kSlotsFilledFrames);
-            for (FruitPlantSpawner* plant : picker.save->root->gameObject().GetComponentsInChildren<FruitPlantSpawner>()) {
+            GameObject& root = picker.save->root->gameObject();
+            for (FruitPlantSpawner* plant : root.GetComponentsInChildren<FruitPlantSpawner>()) {
                 for (SlotState& slot : plant->states) {
                     if (FruitGrowth* fruit = slot.instance.Get()) Destroy(fruit->gameObject());
                 }

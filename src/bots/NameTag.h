@@ -32,8 +32,9 @@ struct NameTagSizing {
     float ViewShareAt(float distance, float fieldOfViewDegrees, float scale) const;
 };
 
-/// Sizes and fades a name tag for the main camera every frame, with the world's other tags (NameTagCrowd). Sits on the bot (which stays active);
-/// the tag is a child text, hidden (not deactivated, so its name stays) while too far to show.
+/// Sizes and fades a name tag for the main camera every frame, with the world's other tags
+/// (NameTagCrowd). Sits on the bot (which stays active); the tag is a child text, hidden (not
+/// deactivated, so its name stays) while too far to show.
 class NameTag : public Component {
 public:
     Ref<TextMesh> label;       ///< the tag

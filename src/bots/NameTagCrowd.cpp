@@ -33,14 +33,7 @@ void NameTagCrowd::ArrangeOnce(uint64_t frame, const Camera& camera, float delta
 
 void NameTagCrowd::Arrange(const Camera& camera, float deltaTime) {
     const Vec3 eye = camera.transform().position();
-    struct Placed {
-        NameTag* tag;
-        float distance;
-        Box box;
-        bool onScreen;
-    };
-    std::vector<Placed> placed;
-    placed.reserve(tags.size());
+    placed.clear();
     const float pixelsPerMetreAtOne =
         static_cast<float>(camera.pixelHeight()) / (2.0f * std::tan(0.5f * camera.fieldOfView * kDeg2Rad));
     for (NameTag* tag : tags) {
@@ -69,7 +62,8 @@ void NameTagCrowd::Arrange(const Camera& camera, float deltaTime) {
         }
         NameTag& tag = *placed[i].tag;
         const float target = behind ? dimmedAlpha : 1.0f;
-        const float change = std::clamp(target - tag.crowdAlpha, -step * (1.0f - dimmedAlpha), step * (1.0f - dimmedAlpha));
+        const float most = step * (1.0f - dimmedAlpha);
+        const float change = std::clamp(target - tag.crowdAlpha, -most, most);
         tag.crowdAlpha += change;
         tag.label->color.a *= tag.crowdAlpha;
     }

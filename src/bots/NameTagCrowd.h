@@ -44,7 +44,15 @@ public:
     static int GlyphCount(std::string_view text);
 
 private:
+    struct Placed {  // a tag as this frame's camera sees it
+        NameTag* tag;
+        float distance;
+        Box box;
+        bool onScreen;
+    };
+
     std::vector<NameTag*> tags;
+    std::vector<Placed> placed;  // this frame's, kept to reuse its storage
     uint64_t arrangedFrame = 0;
 };
 

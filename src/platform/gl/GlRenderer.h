@@ -53,7 +53,8 @@ struct GlRendererOptions {
     bool automaticQuality = false;  ///< pick the level from the device and the first frames' cost instead
     bool finishPasses = false;      ///< wait for each pass, so pass times include the driver's drawing (measuring)
     float viewScale = 1.0f;         ///< multiplies the level's 3D render scale, as automatic quality's step-down does (measuring)
-    bool drawToWindow = true;       ///< draw into the window's framebuffer; false: every frame is kept (as CaptureNextFrame)
+    bool drawToWindow = true;       ///< draw into the window's framebuffer; false: every frame is kept
+                                    ///< (as CaptureNextFrame)
 };
 
 /// Time of each part of a frame in milliseconds: issuing its GL calls, and with finishPasses also

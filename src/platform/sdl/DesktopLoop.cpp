@@ -87,7 +87,9 @@ bool DesktopLoopStepper::Step() {
         if (window.TakeScreenshotRequest()) TakeScreenshot(o, done);
         PaceClock::time_point beforeSwap = PaceClock::now();
         window.Swap();
-        if (renderer) renderer->FrameShown(std::chrono::duration<double, std::milli>(PaceClock::now() - beforeSwap).count());
+        if (renderer) {
+            renderer->FrameShown(std::chrono::duration<double, std::milli>(PaceClock::now() - beforeSwap).count());
+        }
         ++done.drawnFrames;
     }
     return true;

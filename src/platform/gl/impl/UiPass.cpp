@@ -201,7 +201,8 @@ void UiPass::Flush(GlContext& ctx) {
             glBindTexture(GL_TEXTURE_2D, bound);
         }
         const void* at = reinterpret_cast<const void*>(b.first * 6 * sizeof(uint32_t));
-        TimedDraw(ctx.stats, [&] { glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.quads * 6), GL_UNSIGNED_INT, at); });
+        const GLsizei count = static_cast<GLsizei>(b.quads * 6);
+        TimedDraw(ctx.stats, [&] { glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, at); });
         ++ctx.stats.uiDrawCalls;
     }
     vertices.clear();
